@@ -12,8 +12,14 @@
 #include <vector>
 
 #include "bench/child_step.h"
+#include "commands/modify/boundary_edges.h"
+#include "commands/modify/break_operations.h"
+#include "commands/modify/edge_command_run.h"
 #include "commands/modify/modify_commands.h"
 #include "commands/modify/selection_edit.h"
+#include "commands/modify/trim_operations.h"
+#include "commands/view/draw_order_table.h"
+#include "core/extend_edge_list.h"
 #include "core/matrix2d.h"
 #include "core/point2d.h"
 #include "database/app_id.h"
@@ -24,9 +30,10 @@
 #include "database/sort_ents_table.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
-#include "display/display_surface.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_offset.h"
+#include "entities/shapes/line.h"
+#include "display/display_surface.h"
 #include "export/pdf_export.h"
 #include "filers/file_object.h"
 #include "files/drawing_file.h"
@@ -47,16 +54,17 @@
 // attributes in one block, image definitions naming one picture file, images
 // each with a definition of its own, pairs of a draw-order table, lines whose
 // handles are alike in their low half, and the steps of an undo list, each
-// drawing one line, multiline texts exploded, and the sides of a ring
-// offset by a distance that spans many of them. Each step (open,
-// regeneration, DXF and DWG save, PDF export; Undo of every step of the
-// list; Explode of everything, twice; Copy of everything then Undo, Move or
-// Rotate of everything then Undo and Redo; Offset of the ring) runs at both
-// sizes in a child process of its own, for its own peak; it prints the time
-// and peak of each and the ratios of 10 N to N. A time ratio above 12, or a
-// peak ratio above 1.5 times the ratio of the files' sizes, fails the row.
-// Times below 50 ms count as 50 ms: on a machine shared with builds a
-// shorter one is too coarse for a ratio. The whole sweep takes about 15 minutes in a Release tree on a
+// drawing one line, multiline texts exploded, polylines trimmed or broken
+// at their middle, and the sides of a ring offset by a distance that spans
+// many of them. Each step (open, regeneration, DXF and DWG save, PDF
+// export; Undo of every step of the list; Explode of everything, twice;
+// Copy of everything then Undo, Move or Rotate of everything then Undo and
+// Redo; Offset of the ring) runs at both sizes in a child process of its
+// own, for its own peak; it prints the time and peak of each and the
+// ratios of 10 N to N. A time ratio above 12, or a peak ratio above
+// 1.5 times the ratio of the files' sizes, fails the row. Times below 50 ms
+// count as 50 ms: on a machine shared with builds a shorter one is too coarse
+// for a ratio. The whole sweep takes about 15 minutes in a Release tree on a
 // busy machine; --benchmark_filter picks rows by name.
 
 namespace {
@@ -661,7 +669,20 @@ std::string DrawOrderPairs(int n) {
 }
 
 enum class Step {
-  kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll, kExplodeAll, kCopyUndo, kMoveUndo, kRotateUndo, kOffsetOut
+  kOpen,
+  kRegen,
+  kSaveDxf,
+  kSaveDwg,
+  kExportPdf,
+  kUndoAll,
+  kExplodeAll,
+  kCopyUndo,
+  kMoveUndo,
+  kRotateUndo,
+  kReorderUndo,
+  kTrimMiddle,
+  kBreakMiddle,
+  kOffsetOut
 };
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
@@ -676,6 +697,9 @@ const char* StepName(Step step) {
     case Step::kCopyUndo: return "copy+undo";
     case Step::kMoveUndo: return "move+u/r";
     case Step::kRotateUndo: return "rotate+u/r";
+    case Step::kReorderUndo: return "order+u/r";
+    case Step::kTrimMiddle: return "trim";
+    case Step::kBreakMiddle: return "break";
     case Step::kOffsetOut: return "offset";
     default: return "export PDF";
   }
@@ -739,6 +763,62 @@ bool OffsetOutwards(FcGraph& graph) {
   return done;
 }
 
+// As many DrawOrder steps at either size, so that what each holds for
+// Undo beyond its share of the drawing shows in the peak's growth.
+constexpr int kReorderings = 1000;
+
+// The first line brought to the front and sent to the back in turn, each
+// time as DrawOrder does it, then every step undone and redone.
+bool ReorderThenUndo(FcGraph& graph) {
+  const FcEntitySets* space = graph.GetCurrentEntitySet();
+  if (space == nullptr || space->GetCount() == 0) return false;
+  const FcHandle line = space->GetAt(0)->GetHandle();
+  for (int i = 0; i < kReorderings; ++i) {
+    const FcUndoCommandScope command(graph.GetUndoList());
+    FcDrawOrderStep step(graph);
+    if (!step.Move(line, 0, i % 2 == 0)) return false;
+    step.Finish();
+  }
+  int undone = 0;
+  while (graph.GetUndoList().UndoStep()) ++undone;
+  int redone = 0;
+  while (graph.GetUndoList().RedoStep()) ++redone;
+  return undone == kReorderings && redone == kReorderings;
+}
+
+// The first polyline of model space cut out about the middle of its middle
+// segment, as Trim does between two edges across it (cut) or Break at two
+// points on it; the pieces are timed, the edges are not.
+bool CutPolylineAtItsMiddle(FcGraph& graph, Step step, StepFigures& figures) {
+  FcPolyline* polyline = nullptr;
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) {
+    if (entity->GetKind() == kEntityPolyline) polyline = static_cast<FcPolyline*>(entity);
+  }
+  if (polyline == nullptr || polyline->GetVertexCount() < 4) return false;
+  const int middle = polyline->GetVertexCount() / 2;
+  const FcPoint2d a = VertexPoint(*polyline->GetVertex(middle));
+  const FcPoint2d b = VertexPoint(*polyline->GetVertex(middle + 1));
+  const auto along = [&](double t) { return FcPoint2d{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
+  FcExtendEdgeList edges;
+  for (const double t : {0.25, 0.75}) {
+    auto* edge = new FcLine;
+    edge->SetStartPoint({along(t).x, a.y - 1.0});
+    edge->SetEndPoint({along(t).x, b.y + 1.0});
+    graph.AddEntity(edge, false);
+    BuildExtendEdgeList(*edge, edges);
+  }
+  FcEntSetsUndoItem undo;
+  const int before = graph.GetCurrentEntitySet()->GetCount();
+  const StepClock timed;
+  if (step == Step::kTrimMiddle) {
+    TrimPolyline(*polyline, EdgePick{graph, edges, false, undo, along(0.5), middle});
+  } else {
+    BreakPolyline(*polyline, BreakPoints{graph, undo, along(0.25), along(0.75)});
+  }
+  timed.Stop(figures);
+  return graph.GetCurrentEntitySet()->GetCount() == before + 1;
+}
+
 // Opens the file, then runs the step: only the step is timed, and the
 // child's peak is that of the open and the step.
 // With describe set the open says what the drawing came to hold, so that
@@ -769,6 +849,7 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bo
       return true;
     }
     if (step == Step::kUndoAll) return UndoEveryStep(graph, figures);
+    if (step == Step::kTrimMiddle || step == Step::kBreakMiddle) return CutPolylineAtItsMiddle(graph, step, figures);
     FcDisplaySurface* surface = graph.GetDisplaySurface();
     if (surface != nullptr) {
       surface->Resize(1024, 768);
@@ -797,6 +878,9 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bo
       case Step::kMoveUndo:
       case Step::kRotateUndo:
         done = EditThenUndo(graph, step);
+        break;
+      case Step::kReorderUndo:
+        done = ReorderThenUndo(graph);
         break;
       case Step::kOffsetOut:
         done = OffsetOutwards(graph);
@@ -938,6 +1022,10 @@ std::vector<Row> Rows() {
   rows.push_back({"HatchLoops", HatchLoops, 1000});
   rows.push_back({"HatchEdgesInOneLoop", HatchEdges, 2000});
   rows.push_back({"PolylineVertices", PolylineVertices, 10000});
+  for (const int n : {1000, 10000}) {
+    rows.push_back({"PolylineCutAtTheMiddle/" + std::to_string(n), PolylineVertices, n,
+                    {Step::kTrimMiddle, Step::kBreakMiddle}});
+  }
   rows.push_back({"LeaderVertices", LeaderVertices, 20000});
   rows.push_back({"SplineControlPoints", SplineControlPoints, 2000});
   rows.push_back({"Dimensions", Dimensions, 1000});
@@ -955,6 +1043,11 @@ std::vector<Row> Rows() {
   rows.push_back({"ImagesWithOwnDefinitions", ImagesWithOwnDefinitions, 2000});
   rows.push_back({"LayerTableInManyParts", [partName](int n) { return NamedRecords("LAYER", n, partName, true); },
                   10000, {Step::kOpen}});
+  // DrawOrder steps: each holds what it moved, whatever the drawing's
+  // size. Beyond a line's share of the peak, the steps' share grows with
+  // the drawing.
+  rows.push_back(
+      {"DrawOrderStepsOnLines", Lines, kReorderings, {Step::kReorderUndo}, false, kPeakBytesPerLineDrawn * 2.5});
   rows.push_back({"OffsetDenseArcRingOutwards", DenseArcRing, 600, {Step::kOffsetOut}});
   rows.push_back({"LinesAlikeInTheLowHalf", LinesAlikeInTheLowHalf, 6400, {Step::kOpen, Step::kRegen, Step::kMoveUndo}});
   return rows;

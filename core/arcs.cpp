@@ -1,6 +1,7 @@
 #include "core/arcs.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/geometry_basics.h"
@@ -70,11 +71,37 @@ double OutlineTolerance(std::span<const PolylineVertex> vertices) {
   if (vertices.empty()) return kTolerance;
   FcPoint2d low = VertexPoint(vertices.front());
   FcPoint2d high = low;
-  for (const PolylineVertex& v : vertices) {
+  // An arc past half a circle reaches beyond its chord's ends by up to its
+  // circle's diameter, far more than the box of the vertices where the
+  // bulge is large: its points round as far out as it reaches, though the
+  // figure is as small as its vertices.
+  double beyond = 0.0;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const PolylineVertex& v = vertices[k];
     low = {std::fmin(low.x, v.x), std::fmin(low.y, v.y)};
     high = {std::fmax(high.x, v.x), std::fmax(high.y, v.y)};
+    if (std::fabs(v.bulge) <= 1.0) continue;
+    const FcPoint2d next = VertexPoint(vertices[(k + 1) % vertices.size()]);
+    beyond = std::fmax(beyond, BulgedSegmentSize(VertexPoint(v), v.bulge, next));
   }
-  return ToleranceForSize(std::fmax(high.x - low.x, high.y - low.y), low, high);
+  return ToleranceForSize(std::fmax(high.x - low.x, high.y - low.y), {low.x - beyond, low.y - beyond},
+                          {high.x + beyond, high.y + beyond});
+}
+
+double CurveAngleTolerance(const FcPoint2d& centre, double nearest, double farthest, double length) {
+  const FcPoint2d reach{std::fabs(centre.x) + farthest, std::fabs(centre.y) + farthest};
+  const double along = ToleranceForSize(length, centre, reach) / farthest;
+  const double rounding = ToleranceForSize(0.0, centre, reach) / nearest;
+  return std::fmax(std::fmax(along, rounding), 16.0 * std::numeric_limits<double>::epsilon() * kTwoPi);
+}
+
+double ArcAngleTolerance(const FcPoint2d& centre, double radius, double turn) {
+  return CurveAngleTolerance(centre, radius, radius, radius * turn);
+}
+
+bool IsSameAngleWithin(double a, double b, double tolerance) {
+  const double apart = std::fabs(std::remainder(a - b, kTwoPi));
+  return apart <= tolerance;
 }
 
 int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end, FcPoint2d& centre,

@@ -39,8 +39,26 @@ double BulgedSegmentSize(const FcPoint2d& start, double bulge, const FcPoint2d& 
 double SegmentTolerance(const FcPoint2d& start, double bulge, const FcPoint2d& end);
 double SegmentTolerance(const PolylineVertex& v, const FcPoint2d& to);
 // The tolerance for points of a polyline: ToleranceForSize of the larger
-// side of the box of its vertices.
+// side of the box of its vertices, with the rounding of points as far out
+// as each arc past half a circle reaches beyond its ends (its size).
 double OutlineTolerance(std::span<const PolylineVertex> vertices);
+
+// The tolerance for the angles about `centre` of the points of a curve
+// `length` long that lie from `nearest` to `farthest` from it: the
+// tolerance for its size (ToleranceForSize) seen from the farthest point,
+// never below what the rounding of coordinates as far out turns an angle
+// seen from the nearest, nor below the rounding of an angle of two turns.
+// One fixed angle was a whole arc of radius 1e9 100 long, and far more
+// than the rounding of a small arc.
+double CurveAngleTolerance(const FcPoint2d& centre, double nearest, double farthest, double length);
+
+// The same for an arc of a radius turning through `turn` (a whole turn for
+// a circle).
+double ArcAngleTolerance(const FcPoint2d& centre, double radius, double turn);
+
+// Whether two angles lie within the tolerance of each other, a whole turn
+// apart or not.
+bool IsSameAngleWithin(double a, double b, double tolerance);
 
 // Centre, mid point and radius of the arc of a bulged segment. Returns 1, or
 // 0 for a flat bulge (a zero one among them) or coincident points.

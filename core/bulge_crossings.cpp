@@ -29,11 +29,17 @@ struct BulgedSegment {
   // tolerance took the copies of two sides of a square 3e-6 wide, offset
   // by 8e-8, to meet round its corner, 8e-8 past their ends.
   double tolerance = kTolerance;
+  // How near the chord a point lies to be beside it: the tolerance of the
+  // chord's own size. An arc past half a circle is as wide as its circle,
+  // and by its tolerance the gap it leaves of a nearly whole circle lay
+  // beside the chord: the arc held the points of its gap.
+  double besideChord = kTolerance;
 
   BulgedSegment(const FcPoint2d& start, double b, const FcPoint2d& end, const FcPoint2d& origin)
       : p(start - origin), q(end - origin), bulge(IsFlatBulge(start, b, end) ? 0.0 : b),
         chord(q - p), half((1.0 - bulge * bulge) / 2.0), past(SegmentWindowSlack(start, end)),
-        tolerance(SegmentTolerance(start, bulge, end)) {}
+        tolerance(SegmentTolerance(start, bulge, end)),
+        besideChord(ToleranceForSize(DistanceBetween(start, end), start, end)) {}
 
   bool IsArc() const { return bulge != 0.0; }
 
@@ -51,9 +57,9 @@ struct BulgedSegment {
     if (IsSamePointWithin(x, p, tolerance) || IsSamePointWithin(x, q, tolerance)) return true;
     const double along = Dot(x - p, chord) / Dot(chord, chord);
     const double off = Cross(chord, x - p);
-    const bool besideChord = std::fabs(off) <= tolerance * std::sqrt(Dot(chord, chord));
-    if (!IsArc()) return along >= -past && along <= 1.0 + past && besideChord;
-    return bulge * off <= 0.0 || (along >= 0.0 && along <= 1.0 && besideChord);
+    const bool nearChord = std::fabs(off) <= besideChord * std::sqrt(Dot(chord, chord));
+    if (!IsArc()) return along >= -past && along <= 1.0 + past && nearChord;
+    return bulge * off <= 0.0 || (along >= 0.0 && along <= 1.0 && nearChord);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/arcs.h"
 #include "core/ellipses.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
@@ -82,13 +83,14 @@ bool IntersectRayWith(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d&
 
 // Whether a point of the circle lies on the arc of it from start to end
 // (counter-clockwise, end raised above start; equal ends mod a whole turn
-// hold the whole circle). The tolerance is a distance along the circle, an
-// angle only up to a radius of 1: an arc whose radius dwarfs the figure
-// reaches no farther past its ends than a small one.
+// hold the whole circle). The tolerance is the arc's own, a part of its
+// length seen from its centre: an arc whose radius dwarfs the figure
+// reaches no farther past its ends than a small one, and a fixed distance
+// took a point a tenth of a flat arc 1e-6 long past its end for one of it.
 bool IsOnArc(const FcPoint2d& centre, double radius, double start, double end, const FcPoint2d& p) {
-  const double tolerance = kTolerance / std::fmax(1.0, radius);
   const double span = std::fmod(end - start, kTwoPi);
   if (span == 0.0) return true;
+  const double tolerance = ArcAngleTolerance(centre, radius, std::fabs(span));
   double along = std::fmod(AngleAbout(centre, p) - start, kTwoPi);
   if (along < 0.0) along += kTwoPi;
   return along <= (span < 0.0 ? span + kTwoPi : span) + tolerance || along >= kTwoPi - tolerance;

@@ -22,6 +22,15 @@ void SetPartialArcBulge(PolylineVertex& vertex, const FcPoint2d& next, const FcP
     return;
   }
   const double sweep = SweepAlongBulge(arc.centre, vertex.bulge, first, second);
+  // The part is a part of the arc. A cut a little off it, past the part's
+  // far end, as a crossing found on the circle just beyond the arc, turns
+  // from the part's near end round nearly the whole circle: nothing of the
+  // part lies there, not the rest of the circle.
+  const double whole = std::fabs(BulgeSweep(vertex.bulge));
+  if (sweep > whole && sweep - whole > kTwoPi - sweep) {
+    vertex.bulge = 0.0;
+    return;
+  }
   // Up to half a circle the bulge is the tangent of a quarter of the turn:
   // the radius less the centre's distance would take two near numbers from
   // each other on an arc of a far centre. Beyond, that difference is a sum.

@@ -366,9 +366,13 @@ void FcBlock::SetSortEntsTable(FcSortEntsTable* table) {
 }
 
 void FcBlock::SettleSortEntsTable() {
-  FcSortEntsTable* table = GetSortEntsTable();
-  if (table == nullptr || (table->HoldsOwnOrder() && table->GetEntryCount() == entities_.GetCount())) return;
-  table->TakeOwnOrder(entities_);
+  if (SortEntsTableSettled()) return;
+  GetSortEntsTable()->TakeOwnOrder(entities_);
+}
+
+bool FcBlock::SortEntsTableSettled() const {
+  const FcSortEntsTable* table = GetSortEntsTable();
+  return table == nullptr || (table->HoldsOwnOrder() && table->GetEntryCount() == entities_.GetCount());
 }
 
 void FcBlock::CleanSortEntsTable() {

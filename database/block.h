@@ -121,6 +121,9 @@ class FcBlock : public FcObject {
   // block, each where it draws, unless it is in it already: an entity can
   // then be moved by its place in the table.
   void SettleSortEntsTable();
+  // Whether SettleSortEntsTable would leave the table as it is: there is
+  // none, or it is in that state already.
+  bool SortEntsTableSettled() const;
   void CleanSortEntsTable();
 
   // The name, base point and flags live in the begin entity; an empty name

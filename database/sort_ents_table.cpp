@@ -322,23 +322,38 @@ bool FcSortEntsTable::FindMovePositions(FcHandle handle, FcHandle target, int ta
   return from >= 0 && to >= 0;
 }
 
-bool FcSortEntsTable::MoveEntity(FcHandle handle, FcHandle target) {
+bool FcSortEntsTable::MoveEntity(FcHandle handle, FcHandle target, FcDrawOrderShift* shift) {
   int from = 0;
   int to = 0;
   if (!ownOrder_ || !FindMovePositions(handle, target, count_ - 1, from, to)) return false;
-  if (from >= to) return from != to || target == 0;
-  const auto begin = entityHandles_.begin();
-  std::rotate(begin + from, begin + from + 1, begin + to + 1);
-  return true;
+  if (from >= to) {
+    if (shift != nullptr) *shift = {from, from};
+    return from != to || target == 0;
+  }
+  if (shift != nullptr) *shift = {from, to};
+  return Shift({from, to});
 }
 
-bool FcSortEntsTable::MoveEntityBefore(FcHandle handle, FcHandle target) {
+bool FcSortEntsTable::MoveEntityBefore(FcHandle handle, FcHandle target, FcDrawOrderShift* shift) {
   int from = 0;
   int to = 0;
   if (!ownOrder_ || !FindMovePositions(handle, target, 0, from, to)) return false;
-  if (to >= from) return to != from || target == 0;
+  if (to >= from) {
+    if (shift != nullptr) *shift = {from, from};
+    return to != from || target == 0;
+  }
+  if (shift != nullptr) *shift = {from, to};
+  return Shift({from, to});
+}
+
+bool FcSortEntsTable::Shift(const FcDrawOrderShift& shift) {
+  if (shift.from < 0 || shift.to < 0 || shift.from >= count_ || shift.to >= count_) return false;
   const auto begin = entityHandles_.begin();
-  std::rotate(begin + to, begin + from, begin + from + 1);
+  if (shift.from < shift.to) {
+    std::rotate(begin + shift.from, begin + shift.from + 1, begin + shift.to + 1);
+  } else {
+    std::rotate(begin + shift.to, begin + shift.from, begin + shift.from + 1);
+  }
   return true;
 }
 
@@ -402,7 +417,9 @@ int FcSortEntsTable::Copy(const FcObject& other) {
   const int result = FcObject::Copy(other);
   const auto* table = dynamic_cast<const FcSortEntsTable*>(&other);
   if (table == nullptr || table == this) return result;
-  Reserve(table->count_);
+  entityHandles_.resize(static_cast<std::size_t>(table->count_));
+  sortHandles_.resize(static_cast<std::size_t>(table->count_));
+  capacity_ = table->count_;
   std::copy_n(table->entityHandles_.begin(), table->count_, entityHandles_.begin());
   std::copy_n(table->sortHandles_.begin(), table->count_, sortHandles_.begin());
   count_ = table->count_;

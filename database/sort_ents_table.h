@@ -9,6 +9,14 @@
 
 class FcEntitySets;
 
+// Where a move took an entity: from one draw position to another, the
+// entities between shifting by one towards where it was. Equal when it
+// stayed.
+struct FcDrawOrderShift {
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+};
+
 // The draw order of a block's entities, kept in the block's extension
 // dictionary under "ACAD_SORTENTS": pairs (entity handle, sort handle) in
 // which a smaller sort handle is drawn earlier. In the table's own state
@@ -40,7 +48,8 @@ class FcSortEntsTable : public FcObject {
 
   FcObject* CloneWhole() const override;
 
-  // Empties the table and takes the pairs of another draw-order table.
+  // Empties the table and takes the pairs of another draw-order table,
+  // with room for no more: a copy kept for Undo holds only its pairs.
   int Copy(const FcObject& other) override;
   // Handles of another drawing mean nothing here: the table ends empty.
   int CopyFromOtherGraph(const FcObject& other, FcGraph& target) override;
@@ -91,12 +100,17 @@ class FcSortEntsTable : public FcObject {
   // Draws the entity right after the target (target 0: last); nothing when
   // either is missing or the entity is not before the target. True when
   // the entity now draws after the target. Only the table's own state
-  // moves: a file's table answers false.
-  bool MoveEntity(FcHandle handle, FcHandle target);
+  // moves: a file's table answers false. With shift, where the entity
+  // went.
+  bool MoveEntity(FcHandle handle, FcHandle target, FcDrawOrderShift* shift = nullptr);
   // Draws the entity right before the target (target 0: first); nothing
   // when either is missing or the target is not before the entity. True
   // when the entity now draws before the target; false for a file's table.
-  bool MoveEntityBefore(FcHandle handle, FcHandle target);
+  bool MoveEntityBefore(FcHandle handle, FcHandle target, FcDrawOrderShift* shift = nullptr);
+  // Makes the shift again, or takes it back, as Undo and Redo of a move
+  // do; false, changing nothing, for a position the table does not have.
+  bool Shift(const FcDrawOrderShift& shift);
+  bool Unshift(const FcDrawOrderShift& shift) { return Shift({shift.to, shift.from}); }
   // Drops every pair whose entity is not one of the set, in one pass over
   // the set and one over the pairs; the pairs left keep their handles and
   // their order.

@@ -149,29 +149,55 @@ FcDrawOrderUndoItem::FcDrawOrderUndoItem() = default;
 FcDrawOrderUndoItem::~FcDrawOrderUndoItem() = default;
 
 void FcDrawOrderUndoItem::Capture(const FcGraph& graph) {
-  if (savedDrawOrder_ != nullptr) return;
-  savedDrawOrder_ = CopyOfDrawOrder(CurrentDrawOrder(graph));
   const FcBlock* space = graph.GetCurrentBlock();
-  madeExtension_ = space != nullptr && space->GetExtDictionary() == nullptr;
+  if (space == nullptr) return;
+  hadTable_ = space->GetSortEntsTable() != nullptr;
+  madeExtension_ = space->GetExtDictionary() == nullptr;
+  if (!space->SortEntsTableSettled()) savedDrawOrder_ = CopyOfDrawOrder(space->GetSortEntsTable());
+}
+
+void FcDrawOrderUndoItem::NoteShift(const FcDrawOrderShift& shift) {
+  if (shift.from != shift.to) shifts_.push_back(shift);
 }
 
 bool FcDrawOrderUndoItem::Undo(FcGraph& graph) {
   FcBlock* space = graph.GetCurrentBlock();
   if (space == nullptr) return false;
-  std::unique_ptr<FcSortEntsTable> present = CopyOfDrawOrder(space->GetSortEntsTable());
+  if (FcSortEntsTable* table = space->GetSortEntsTable()) {
+    for (auto shift = shifts_.rbegin(); shift != shifts_.rend(); ++shift) table->Unshift(*shift);
+  }
+  if (!hadTable_) {
+    savedDrawOrder_ = CopyOfDrawOrder(space->GetSortEntsTable());
+    if (FcDictionary* extension = space->GetExtDictionary()) {
+      extension->Remove("ACAD_SORTENTS");
+      // A dictionary made only to hold the table would stay behind empty
+      // and be saved with the drawing, which never had it.
+      if (madeExtension_ && extension->GetEntryCount() == 0) undoneExtension_ = space->TakeExtDictionary();
+    }
+  } else if (savedDrawOrder_ != nullptr) {
+    std::unique_ptr<FcSortEntsTable> settled = CopyOfDrawOrder(space->GetSortEntsTable());
+    InstallDrawOrder(graph, *space, std::move(savedDrawOrder_));
+    savedDrawOrder_ = std::move(settled);
+  }
+  RefreshAfterUndo(graph, FcUndoRefresh::kDrawOrder);
+  return true;
+}
+
+bool FcDrawOrderUndoItem::Redo(FcGraph& graph) {
+  FcBlock* space = graph.GetCurrentBlock();
+  if (space == nullptr) return false;
   if (savedDrawOrder_ != nullptr) {
     if (undoneExtension_ != nullptr && space->GetExtDictionary() == nullptr) {
       space->SetExtDictionary(undoneExtension_.release());
     }
     undoneExtension_.reset();
+    std::unique_ptr<FcSortEntsTable> before = hadTable_ ? CopyOfDrawOrder(space->GetSortEntsTable()) : nullptr;
     InstallDrawOrder(graph, *space, std::move(savedDrawOrder_));
-  } else if (FcDictionary* extension = space->GetExtDictionary()) {
-    extension->Remove("ACAD_SORTENTS");
-    // A dictionary made only to hold the table would stay behind empty and
-    // be saved with the drawing, which never had it.
-    if (madeExtension_ && extension->GetEntryCount() == 0) undoneExtension_ = space->TakeExtDictionary();
+    savedDrawOrder_ = std::move(before);
   }
-  savedDrawOrder_ = std::move(present);
+  if (FcSortEntsTable* table = space->GetSortEntsTable()) {
+    for (const FcDrawOrderShift& shift : shifts_) table->Shift(shift);
+  }
   RefreshAfterUndo(graph, FcUndoRefresh::kDrawOrder);
   return true;
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/resbuf.h"
+#include "database/sort_ents_table.h"
 #include "database/ucs.h"
 #include "database/undo_item_holds.h"
 
 class FcDictionary;
-class FcSortEntsTable;
 
 // One system variable and its value from before the change.
 struct FcSysVarUndoEntry {
@@ -112,22 +112,32 @@ class FcDrawPropUndoItm : public FcValueUndoItem {
   double linetypeScale_ = 1.0;
 };
 
-// The draw order of the current space from before DrawOrder or
-// TextToFront changed it.
+// A step of the current space's draw order (DrawOrder, TextToFront): the
+// moves it made, each taken back in turn. Where the step gave the space
+// its table, or gave a file's table its own state first, Undo takes that
+// back too; only the latter keeps the table from before, whose pairs the
+// moves alone cannot give back.
 class FcDrawOrderUndoItem : public FcExchangeUndoItem {
  public:
   FcDrawOrderUndoItem();
   ~FcDrawOrderUndoItem() override;
   bool Undo(FcGraph& graph) override;
-  // Copies the current space's table when the item holds none yet and the
-  // space has one, and notes whether the space had an extension
-  // dictionary before the command.
+  bool Redo(FcGraph& graph) override;
+  // Before the step changes anything: whether the space has a table and
+  // an extension dictionary, and a copy of the table when the step will
+  // give it its own state (FcBlock::SettleSortEntsTable).
   void Capture(const FcGraph& graph);
-
-  const FcSortEntsTable* GetSavedDrawOrder() const { return savedDrawOrder_.get(); }
+  // A move the step made, in the order made; one that left the entity
+  // where it was is not kept.
+  void NoteShift(const FcDrawOrderShift& shift);
 
  private:
+  std::vector<FcDrawOrderShift> shifts_;
+  // While the step is in effect, the table from before it when the step
+  // gave it its own state; while it is undone, the table the step moved
+  // in, when the step made it or gave it its own state.
   std::unique_ptr<FcSortEntsTable> savedDrawOrder_;
+  bool hadTable_ = false;
   // The space had no extension dictionary before the command, so one made
   // for the table goes again with it.
   bool madeExtension_ = false;

@@ -11,6 +11,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
   python3-ezdxf qpdf ghostscript librsvg2-bin libxml2-utils hp2xx imagemagick
+  # A virtual X server and what the xcb platform needs: the bar's keys are
+  # tried there as well.
+  xvfb libxcb-cursor0 libxkbcommon-x11-0
 )
 
 as_root() {

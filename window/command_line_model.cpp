@@ -50,6 +50,7 @@ void CommandLineModel::AddEarlierHistory(const std::vector<std::string>& lines) 
 
 void CommandLineModel::Commit(std::string line) {
   history_.push_back(std::move(line));
+  ++committed_;
   LetGoOfOldLines(history_);
 }
 

@@ -39,6 +39,10 @@ class CommandLineModel {
   // can show, and at most as many again, so that a drawing worked on for
   // days does not keep every line it ever told.
   const std::vector<std::string>& History() const { return history_; }
+  // Every line ever committed here, those let go of among them: the lines
+  // committed since an earlier count are the last of History(), however
+  // many older ones went in between.
+  std::size_t CommittedCount() const { return committed_; }
 
  private:
   void Commit(std::string line);
@@ -47,4 +51,5 @@ class CommandLineModel {
   std::string prompt_;
   bool active_ = false;
   std::vector<std::string> history_;
+  std::size_t committed_ = 0;
 };

@@ -41,6 +41,27 @@ class HeldTitleStyle : public QProxyStyle {
   }
 };
 
+QAction* TitleOfLetter(const QMenuBar& bar, QChar letter) {
+  for (QAction* title : bar.actions()) {
+    const QString text = title->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (title->isVisible() && amp >= 0 && amp + 1 < text.size() && text.at(amp + 1).toUpper() == letter.toUpper())
+      return title;
+  }
+  return nullptr;
+}
+
+// The bar a menu opens from, through the submenus above it; null for a
+// menu of its own, a context menu.
+QMenuBar* BarOf(const QMenu& menu) {
+  for (QObject* owner : menu.menuAction()->associatedObjects()) {
+    if (auto* bar = qobject_cast<QMenuBar*>(owner)) return bar;
+    if (auto* above = qobject_cast<QMenu*>(owner))
+      if (QMenuBar* bar = BarOf(*above)) return bar;
+  }
+  return nullptr;
+}
+
 // The keys the bar answers while it holds them with no menu open: the
 // moves along it, those that open or leave it, the letters of its titles,
 // and the modifiers alone, Alt among them, which type nothing.
@@ -67,13 +88,7 @@ bool TheBarTakes(const QMenuBar& bar, const QKeyEvent& key) {
   }
   const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
   if (key.text().size() != 1 || (held != Qt::NoModifier && held != Qt::AltModifier)) return false;
-  const QChar letter = key.text().front().toUpper();
-  for (QAction* title : bar.actions()) {
-    const QString text = title->text();
-    const qsizetype amp = text.indexOf(QLatin1Char('&'));
-    if (title->isVisible() && amp >= 0 && amp + 1 < text.size() && text.at(amp + 1).toUpper() == letter) return true;
-  }
-  return false;
+  return TitleOfLetter(bar, key.text().front()) != nullptr;
 }
 
 bool ShowsItHoldsTheKeys(const QMenuBar& bar) {
@@ -141,8 +156,10 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(this, &MenuBarKeys::GiveKeysBack, Qt::QueuedConnection);
     return false;
   }
-  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-  return CloseOnEscape(*menu);
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto& key = *static_cast<QKeyEvent*>(event);
+  if (key.key() == Qt::Key_Escape) return CloseOnEscape(*menu);
+  return TitleLetterInAMenu(*menu, key);
 }
 
 bool MenuBarKeys::CloseOnEscape(QMenu& menu) {
@@ -153,8 +170,26 @@ bool MenuBarKeys::CloseOnEscape(QMenu& menu) {
   return true;
 }
 
+bool MenuBarKeys::TitleLetterInAMenu(QMenu& menu, const QKeyEvent& key) {
+  // The open menu chose its own item of that letter, and a submenu, having
+  // none, the item of the menu behind it: Alt+D, B, Alt+H ran Draw's Hatch
+  // where Help was meant.
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key.text().size() != 1 ||
+      !key.text().front().isLetterOrNumber())
+    return false;
+  QMenuBar* bar = BarOf(menu);
+  if (bar == nullptr) return false;
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  if (TitleOfLetter(*bar, key.text().front()) == nullptr) return true;
+  QKeyEvent letter(QEvent::KeyPress, key.key(), Qt::AltModifier, key.text());
+  sending_ = true;
+  QCoreApplication::sendEvent(bar, &letter);
+  sending_ = false;
+  return true;
+}
+
 bool MenuBarKeys::PassOnFromTheBar(QMenuBar& bar, const QKeyEvent& key) {
-  if (leaving_ || !bar.hasFocus() || QApplication::activePopupWidget() != nullptr) return false;
+  if (sending_ || !bar.hasFocus() || QApplication::activePopupWidget() != nullptr) return false;
   if (ShowsItHoldsTheKeys(bar) && TheBarTakes(bar, key)) return false;
   GiveKeysBack();
   QWidget* now = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : bar.window();
@@ -186,9 +221,9 @@ void MenuBarKeys::GiveKeysBack() {
     // The bar's Escape leaves its keyboard mode and hands the focus back
     // to the widget that had it when the mode began.
     QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    leaving_ = true;
+    sending_ = true;
     QCoreApplication::sendEvent(bar, &cancel);
-    leaving_ = false;
+    sending_ = false;
   }
   QWidget* focus = QApplication::focusWidget();
   if (focus != nullptr && !IsOfTheMenus(focus)) return;

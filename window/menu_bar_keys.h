@@ -27,8 +27,10 @@ class QMenuBar;
 // highlighted while it has the focus, which its style left plain unless a
 // menu was open. A key the bar has no use for while no menu is open, the
 // first letter of a command typed after Alt, leaves the bar and goes on to
-// the command line. Installed on the application, it answers every bar
-// and its menus, however and whenever they were built.
+// the command line. A letter with Alt held in an open menu of the bar is
+// the letter of a title, as with no menu open: it closes what is shown
+// and opens that title's menu. Installed on the application, it answers
+// every bar and its menus, however and whenever they were built.
 class MenuBarKeys : public QObject {
  public:
   explicit MenuBarKeys(QObject* parent);
@@ -38,12 +40,14 @@ class MenuBarKeys : public QObject {
 
  private:
   static bool CloseOnEscape(QMenu& menu);
+  bool TitleLetterInAMenu(QMenu& menu, const QKeyEvent& key);
   bool PassOnFromTheBar(QMenuBar& bar, const QKeyEvent& key);
   void LeaveOnClickBeside(QObject& clicked);
   void LeaveUnlessShown();
   void GiveKeysBack();
 
   QPointer<QWidget> keysOwner_;
-  // While the bar is sent its own Escape to leave its keyboard mode.
-  bool leaving_ = false;
+  // While the bar is sent a key of this filter's own: its Escape to leave
+  // its keyboard mode, or a title's letter typed in an open menu.
+  bool sending_ = false;
 };

@@ -4,6 +4,7 @@
 #include "commands/command_support.h"
 #include "commands/modify/break_operations.h"
 #include "commands/modify/entity_pieces.h"
+#include "core/arcs.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
 #include "database/graph.h"
@@ -31,12 +32,12 @@ struct CurveBreak {
 
 // The break of the curve; nothing set when nothing would be removed or a
 // piece would be left without length (which its angles would turn into a
-// whole turn).
-CurveBreak PlanCurveBreak(double s, double e, double a1, double a2) {
+// whole turn). Angles within the tolerance are one.
+CurveBreak PlanCurveBreak(double s, double e, double a1, double a2, double tolerance) {
   CurveBreak plan;
-  if (IsEqual(a1, a2)) {
+  if (IsSameAngleWithin(a1, a2, tolerance)) {
     a1 = RaisedTo(a1, s);
-    if (a1 <= s + kTolerance || a1 >= e - kTolerance) return plan;
+    if (a1 <= s + tolerance || a1 >= e - tolerance) return plan;
     plan = {true, true, a1, a1};
     return plan;
   }
@@ -45,8 +46,8 @@ CurveBreak PlanCurveBreak(double s, double e, double a1, double a2) {
   if (a1 > e) a1 = e;
   if (a2 >= e) {
     if (a2 < (s + e) / 2 + kPi) {
-      if (a1 > s + kTolerance && a1 < e - kTolerance) plan.setEnd = true;
-    } else if (a1 > s + kTolerance && a1 < e - kTolerance) {
+      if (a1 > s + tolerance && a1 < e - tolerance) plan.setEnd = true;
+    } else if (a1 > s + tolerance && a1 < e - tolerance) {
       plan.setStart = true;
     }
     plan.end = plan.start = a1;
@@ -54,8 +55,8 @@ CurveBreak PlanCurveBreak(double s, double e, double a1, double a2) {
   }
   const double lo = std::min(a1, a2);
   const double hi = std::max(a1, a2);
-  const bool keepsStart = lo > s + kTolerance;
-  const bool keepsEnd = hi < e - kTolerance;
+  const bool keepsStart = lo > s + tolerance;
+  const bool keepsEnd = hi < e - tolerance;
   plan.setEnd = keepsStart;
   plan.end = lo;
   plan.setStart = keepsEnd;
@@ -91,7 +92,7 @@ void ApplyCurveBreak(Curve& curve, const CurveBreak& plan, const BreakPoints& at
 void BreakCircle(FcCircle& circle, const BreakPoints& at) {
   const double a1 = NormalAngleAbout(circle.GetCenter(), at.first);
   const double a2 = NormalAngleAbout(circle.GetCenter(), at.second);
-  if (IsEqual(a1, a2)) return;
+  if (IsSameAngleWithin(a1, a2, ArcAngleTolerance(circle.GetCenter(), circle.GetRadius(), kTwoPi))) return;
   std::unique_ptr<FcArc> arc(NewEntityOrReport<FcArc>());
   if (!arc) return;
   TakePropertiesOf(*arc, circle);
@@ -107,9 +108,11 @@ void BreakCircle(FcCircle& circle, const BreakPoints& at) {
 
 void BreakArc(FcArc& arc, const BreakPoints& at) {
   at.undo.Record(kUndoChanged, &arc);
-  const CurveBreak plan =
-      PlanCurveBreak(arc.GetStartAngle(), arc.GetEndAngle(), NormalAngleAbout(arc.GetCenter(), at.first),
-                     NormalAngleAbout(arc.GetCenter(), at.second));
+  const double s = arc.GetStartAngle();
+  const double e = arc.GetEndAngle();
+  const CurveBreak plan = PlanCurveBreak(s, e, NormalAngleAbout(arc.GetCenter(), at.first),
+                                         NormalAngleAbout(arc.GetCenter(), at.second),
+                                         ArcAngleTolerance(arc.GetCenter(), arc.GetRadius(), e - s));
   ApplyCurveBreak(
       arc, plan, at, [](FcArc& a, double angle) { a.SetEndAngle(angle); },
       [](FcArc& a, double angle) { a.SetStartAngle(angle); });
@@ -126,8 +129,13 @@ void BreakEllipse(FcEllipse& ellipse, const BreakPoints& at) {
   // The setters take directions from the centre, not angles from the axis.
   const auto setEnd = [rotation](FcEllipse& e, double angle) { e.SetEndAngle(angle + rotation); };
   const auto setStart = [rotation](FcEllipse& e, double angle) { e.SetStartAngle(angle + rotation); };
+  // An angle about the centre turns a length over the major radius at the
+  // ends of the major axis, and rounds most seen from the minor's.
+  const double turn = ellipse.IsFull() ? kTwoPi : ellipse.GetEndAngle() - ellipse.GetStartAngle();
+  const double tolerance = CurveAngleTolerance(ellipse.GetCenter(), ellipse.GetMinorRadius(),
+                                               ellipse.GetMajorRadius(), ellipse.GetMajorRadius() * turn);
   if (ellipse.IsFull()) {
-    if (IsEqual(p1, p2)) return;
+    if (IsSameAngleWithin(p1, p2, tolerance)) return;
     at.undo.Record(kUndoChanged, &ellipse);
     setEnd(ellipse, std::min(r1, r2));
     setStart(ellipse, std::max(r1, r2));
@@ -136,6 +144,6 @@ void BreakEllipse(FcEllipse& ellipse, const BreakPoints& at) {
     return;
   }
   at.undo.Record(kUndoChanged, &ellipse);
-  ApplyCurveBreak(ellipse, PlanCurveBreak(ellipse.GetStartAngle(), ellipse.GetEndAngle(), r1, r2), at, setEnd,
-                  setStart);
+  ApplyCurveBreak(ellipse, PlanCurveBreak(ellipse.GetStartAngle(), ellipse.GetEndAngle(), r1, r2, tolerance), at,
+                  setEnd, setStart);
 }

@@ -4,6 +4,7 @@
 #include "commands/command_support.h"
 #include "commands/modify/entity_pieces.h"
 #include "commands/modify/extend_operations.h"
+#include "core/arcs.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
@@ -74,7 +75,7 @@ void ExtendArc(FcArc& arc, const EdgePick& pick) {
   }
   const double a = NormalAngleAbout(arc.GetCenter(), hit);
   const double otherEnd = Normalized(startMoves ? e : s);
-  if (std::fabs(a - otherEnd) < kTolerance) {
+  if (IsSameAngleWithin(a, otherEnd, ArcAngleTolerance(arc.GetCenter(), arc.GetRadius(), e - s))) {
     CloseArc(arc, pick);
     return;
   }

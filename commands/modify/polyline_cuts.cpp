@@ -29,7 +29,7 @@ void PolylineKeepUpTo(FcPolyline& polyline, int k, const FcPoint2d& x) {
   const double tolerance = OutlineTolerance(polyline.GetVertices());
   const bool dropsTail = polyline.IsClosed() || polyline.GetVertexCount() > k + 2;
   polyline.SetClosed(false);
-  while (polyline.GetVertexCount() > k + 2) polyline.RemoveVertex(polyline.GetVertexCount() - 1);
+  polyline.RemoveVertices(k + 2, polyline.GetVertexCount() - (k + 2));
   if (k == polyline.GetVertexCount() - 1) AppendFirstVertexCopy(polyline);
   PolylineVertex& v = *polyline.GetVertex(k);
   PolylineVertex& w = *polyline.GetVertex(k + 1);
@@ -52,7 +52,9 @@ void PolylineKeepFrom(FcPolyline& polyline, int k, const FcPoint2d& x) {
   const double tolerance = OutlineTolerance(polyline.GetVertices());
   const bool closed = polyline.IsClosed();
   if (closed) AppendFirstVertexCopy(polyline);
-  for (int i = k - 1; i >= 0; --i) polyline.RemoveVertex(i);
+  // At once: one at a time, each removal moved every vertex after it, and
+  // a cut at the middle cost the square of the vertices.
+  polyline.RemoveVertices(0, k);
   if (closed) polyline.SetClosed(false);
   if (polyline.GetVertexCount() < 2) return;
   PolylineVertex& v = *polyline.GetVertex(0);

@@ -9,7 +9,7 @@
 
 void StraightenBetween(FcPolyline& polyline, int low, int high) {
   polyline.SetVertexBulge(low, 0.0);
-  for (int i = high - 1; i > low; --i) polyline.RemoveVertex(i);
+  polyline.RemoveVertices(low + 1, high - low - 1);
 }
 
 bool BreakBetween(FcPolyline& polyline, int low, int high, std::unique_ptr<FcPolyline>& piece) {
@@ -23,10 +23,10 @@ bool BreakBetween(FcPolyline& polyline, int low, int high, std::unique_ptr<FcPol
   const PolylineVertex last = polyline.GetVertices().back();
   polyline.SetClosed(false);
   if (high == n - 1 && low != high) {
-    for (int i = n - 1; i > low; --i) polyline.RemoveVertex(i);
+    polyline.RemoveVertices(low + 1, n - low - 1);
     if (closed) polyline.PrependVertexCopy(last);
   } else if (low == 0 && low != high) {
-    for (int i = high - 1; i >= 0; --i) polyline.RemoveVertex(i);
+    polyline.RemoveVertices(0, high);
     if (closed) polyline.AppendVertexCopy(first);
   } else {
     piece.reset(static_cast<FcPolyline*>(polyline.Clone()));
@@ -34,14 +34,14 @@ bool BreakBetween(FcPolyline& polyline, int low, int high, std::unique_ptr<FcPol
       polyline.SetClosed(closed);
       return false;
     }
-    for (int i = high - 1; i >= 0; --i) piece->RemoveVertex(i);
+    piece->RemoveVertices(0, high);
     if (closed) {
       // The polyline keeps its vertex 0 and that vertex's handle.
       PolylineVertex closing = first;
       closing.handle = 0;
       piece->AppendVertexCopy(closing);
     }
-    for (int i = n - 1; i > low; --i) polyline.RemoveVertex(i);
+    polyline.RemoveVertices(low + 1, n - low - 1);
   }
   return true;
 }

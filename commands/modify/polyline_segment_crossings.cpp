@@ -10,24 +10,27 @@
 
 namespace {
 
-// The centre of a bulged segment's arc; false for a straight segment or
-// one whose arc cannot be formed.
-bool SegmentCentre(const PolylineVertex& v, const FcPoint2d& w, FcPoint2d& centre) {
+// The centre of a bulged segment's arc, with the tolerance for angles
+// about it; false for a straight segment or one whose arc cannot be formed.
+bool SegmentCentre(const PolylineVertex& v, const FcPoint2d& w, FcPoint2d& centre, double& tolerance) {
   if (IsStraightSegment(v, w)) return false;
   double radius = 0.0;
-  return ArcFromChordBulge(VertexPoint(v), v.bulge, w, centre, nullptr, &radius) != 0;
+  if (ArcFromChordBulge(VertexPoint(v), v.bulge, w, centre, nullptr, &radius) == 0) return false;
+  tolerance = ArcAngleTolerance(centre, radius, std::fabs(BulgeSweep(v.bulge)));
+  return true;
 }
 
 // The angle of p about the centre, brought to v's angle or past it in the
 // bulge's direction: above it for a positive bulge, below for a negative
 // one. A point on v itself keeps v's angle, even a hair off it: taken a
 // whole turn on, an edge through v would cut the segment at its far end.
-double AngleFromVertex(const FcPoint2d& centre, double vertexAngle, double bulge, const FcPoint2d& p) {
+double AngleFromVertex(const FcPoint2d& centre, double vertexAngle, double bulge, double tolerance,
+                       const FcPoint2d& p) {
   double a = NormalAngleAbout(centre, p);
   if (bulge > 0.0) {
-    while (a < vertexAngle - kTolerance) a += kTwoPi;
+    while (a < vertexAngle - tolerance) a += kTwoPi;
   } else {
-    while (a > vertexAngle + kTolerance) a -= kTwoPi;
+    while (a > vertexAngle + tolerance) a -= kTwoPi;
   }
   return a;
 }
@@ -37,14 +40,15 @@ double AngleFromVertex(const FcPoint2d& centre, double vertexAngle, double bulge
 bool ArcCrossingFromStart(const PolylineVertex& v, const FcPoint2d& w, const FcPoint2dArray& crossings,
                           bool wantFirst, FcPoint2d& out) {
   FcPoint2d centre;
-  if (!SegmentCentre(v, w, centre)) return false;
+  double tolerance = 0.0;
+  if (!SegmentCentre(v, w, centre, tolerance)) return false;
   const double av = NormalAngleAbout(centre, VertexPoint(v));
   // Along a positive bulge angles grow; along a negative one they fall.
   const bool smallestWins = (v.bulge > 0.0) == wantFirst;
   bool found = false;
   double best = 0.0;
   for (int i = 0; i < crossings.count; ++i) {
-    const double a = AngleFromVertex(centre, av, v.bulge, crossings[i]);
+    const double a = AngleFromVertex(centre, av, v.bulge, tolerance, crossings[i]);
     if (found && (smallestWins ? a >= best : a <= best)) continue;
     found = true;
     best = a;
@@ -79,14 +83,15 @@ CrossingSides ClassifySegmentCrossings(const PolylineVertex& v, const FcPoint2d&
   }
   CrossingSides sides;
   FcPoint2d centre;
-  if (!SegmentCentre(v, w, centre)) return sides;
+  double tolerance = 0.0;
+  if (!SegmentCentre(v, w, centre, tolerance)) return sides;
   const double av = NormalAngleAbout(centre, pv);
   const bool positive = v.bulge > 0.0;
-  const double ap = AngleFromVertex(centre, av, v.bulge, pick);
+  const double ap = AngleFromVertex(centre, av, v.bulge, tolerance, pick);
   double bestA = 0.0;
   double bestB = 0.0;
   for (int i = 0; i < crossings.count; ++i) {
-    const double a = AngleFromVertex(centre, av, v.bulge, crossings[i]);
+    const double a = AngleFromVertex(centre, av, v.bulge, tolerance, crossings[i]);
     const bool onVSide = positive ? a <= ap : a >= ap;
     if (onVSide) {
       // The crossing nearest the pick: the largest angle behind it going
@@ -120,10 +125,11 @@ bool CrossingNearestSegmentEnd(const PolylineVertex& v, const FcPoint2d& w, cons
 double SegmentFraction(const PolylineVertex& v, const FcPoint2d& w, const FcPoint2d& x) {
   const FcPoint2d pv = VertexPoint(v);
   FcPoint2d centre;
-  if (SegmentCentre(v, w, centre)) {
+  double tolerance = 0.0;
+  if (SegmentCentre(v, w, centre, tolerance)) {
     const double av = NormalAngleAbout(centre, pv);
-    const double whole = std::fabs(AngleFromVertex(centre, av, v.bulge, w) - av);
-    const double part = std::fabs(AngleFromVertex(centre, av, v.bulge, x) - av);
+    const double whole = std::fabs(AngleFromVertex(centre, av, v.bulge, tolerance, w) - av);
+    const double part = std::fabs(AngleFromVertex(centre, av, v.bulge, tolerance, x) - av);
     if (whole > 0.0) return part / whole;
   }
   const double whole = DistanceBetween(pv, w);

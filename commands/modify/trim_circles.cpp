@@ -1,8 +1,10 @@
+#include <cmath>
 #include <memory>
 
 #include "commands/command_support.h"
 #include "commands/modify/entity_pieces.h"
 #include "commands/modify/trim_operations.h"
+#include "core/arcs.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
@@ -26,7 +28,7 @@ void TrimCircle(FcCircle& circle, const EdgePick& pick) {
     if (i == 0 || a > hi) hi = a;
   }
   // Crossings that all fall on one point leave no arc to keep.
-  if (hi - lo <= kTolerance) return;
+  if (hi - lo <= ArcAngleTolerance(circle.GetCenter(), circle.GetRadius(), kTwoPi)) return;
   std::unique_ptr<FcArc> arc(NewEntityOrReport<FcArc>());
   if (!arc) return;
   TakePropertiesOf(*arc, circle);
@@ -43,6 +45,7 @@ void TrimCircle(FcCircle& circle, const EdgePick& pick) {
 void TrimArc(FcArc& arc, const EdgePick& pick) {
   const double s = arc.GetStartAngle();
   const double e = arc.GetEndAngle();
+  const double tolerance = ArcAngleTolerance(arc.GetCenter(), arc.GetRadius(), e - s);
   FcPoint2dArray crossings;
   if (pick.edges.ArcCrossings(arc.GetCenter(), arc.GetRadius(), s, e, pick.extendEdges, crossings) == 0) return;
   double p = NormalAngleAbout(arc.GetCenter(), pick.point);
@@ -54,7 +57,7 @@ void TrimArc(FcArc& arc, const EdgePick& pick) {
   for (int i = 0; i < crossings.count; ++i) {
     double angle = NormalAngleAbout(arc.GetCenter(), crossings[i]);
     // A crossing at the start point computed a hair before it is the start.
-    while (angle < s - kTolerance) angle += kTwoPi;
+    while (angle < s - tolerance) angle += kTwoPi;
     if (angle < p) {
       if (!hasA || angle > a) a = angle;
       hasA = true;
@@ -65,8 +68,8 @@ void TrimArc(FcArc& arc, const EdgePick& pick) {
   }
   // A cut at the arc's own end would leave nothing there, and an end angle
   // set there would wrap the arc round into nearly a whole circle.
-  if (hasA && IsEqual(a, s)) hasA = false;
-  if (hasB && IsEqual(b, e)) hasB = false;
+  if (hasA && std::fabs(a - s) <= tolerance) hasA = false;
+  if (hasB && std::fabs(b - e) <= tolerance) hasB = false;
   if (!hasA && !hasB) return;
   std::unique_ptr<FcArc> copy;
   if (hasA && hasB) {

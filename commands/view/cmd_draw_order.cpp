@@ -60,18 +60,12 @@ int CmdDrawOrder() {
   const bool byReference = keyword == "Above" || keyword == "Under";
   FcEntitySets references(kFcPreviousSelectionGrowth);
   if (byReference && !SelectNonEmpty(*graph, "Select reference objects", references)) return kStatusDone;
-  RecordDrawOrderUndo(*graph);
-  FcSortEntsTable* table = EnsureDrawOrderTable(*graph);
-  if (table == nullptr) return kStatusDone;
-  const FcHandle target = byReference ? ReferenceTarget(*table, references, keyword == "Above") : 0;
-  const bool after = keyword == "Above" || keyword == "Front";
-  for (const FcEntity* entity : selected) {
-    if (after) {
-      table->MoveEntity(entity->GetHandle(), target);
-    } else {
-      table->MoveEntityBefore(entity->GetHandle(), target);
-    }
+  FcDrawOrderStep step(*graph);
+  if (const FcSortEntsTable* table = step.Table()) {
+    const FcHandle target = byReference ? ReferenceTarget(*table, references, keyword == "Above") : 0;
+    const bool after = keyword == "Above" || keyword == "Front";
+    for (const FcEntity* entity : selected) step.Move(entity->GetHandle(), target, after);
   }
-  ShowDrawOrder(*graph, *table);
+  step.Finish();
   return kStatusDone;
 }

@@ -25,18 +25,17 @@ int CmdTextToFront() {
   }
   const bool texts = keyword != "Dimensions";
   const bool dimensions = keyword != "Text";
-  RecordDrawOrderUndo(*graph);
-  FcSortEntsTable* table = EnsureDrawOrderTable(*graph);
+  FcDrawOrderStep step(*graph);
   int textCount = 0;
   int dimensionCount = 0;
-  if (table != nullptr) {
+  if (step.Table() != nullptr) {
     for (FcEntity* entity : *graph->GetCurrentEntitySet()) {
       const bool isText = dynamic_cast<FcText*>(entity) != nullptr || dynamic_cast<FcMText*>(entity) != nullptr;
       // The report counts what now draws in front.
       if (texts && isText) {
-        textCount += table->MoveEntity(entity->GetHandle(), 0) ? 1 : 0;
+        textCount += step.Move(entity->GetHandle(), 0, true) ? 1 : 0;
       } else if (dimensions && dynamic_cast<FcDimension*>(entity) != nullptr) {
-        dimensionCount += table->MoveEntity(entity->GetHandle(), 0) ? 1 : 0;
+        dimensionCount += step.Move(entity->GetHandle(), 0, true) ? 1 : 0;
       }
     }
   }
@@ -46,6 +45,6 @@ int CmdTextToFront() {
     PrintMessage(std::to_string(textCount) + " text object(s) and " + std::to_string(dimensionCount) +
                  " dimension object(s) brought to front.");
   }
-  if (table != nullptr) ShowDrawOrder(*graph, *table);
+  step.Finish();
   return kStatusDone;
 }

@@ -9,13 +9,6 @@
 #include "database/undo_setting_items.h"
 #include "display/display_surface.h"
 
-void RecordDrawOrderUndo(FcGraph& graph) {
-  auto item = std::make_unique<FcDrawOrderUndoItem>();
-  item->Capture(graph);
-  item->SetName("DrawOrder");
-  AddUndoItem(graph, item.release());
-}
-
 FcSortEntsTable* EnsureDrawOrderTable(FcGraph& graph) {
   FcBlock* space = graph.GetCurrentBlock();
   if (space == nullptr) return nullptr;
@@ -31,4 +24,27 @@ FcSortEntsTable* EnsureDrawOrderTable(FcGraph& graph) {
 void ShowDrawOrder(FcGraph& graph, const FcSortEntsTable& table) {
   if (FcDisplaySurface* surface = graph.GetDisplaySurface()) surface->ResortGroups(&table);
   graph.Redraw();
+}
+
+FcDrawOrderStep::FcDrawOrderStep(FcGraph& graph) : graph_(graph), item_(std::make_unique<FcDrawOrderUndoItem>()) {
+  item_->Capture(graph);
+  item_->SetName("DrawOrder");
+  table_ = EnsureDrawOrderTable(graph);
+}
+
+FcDrawOrderStep::~FcDrawOrderStep() = default;
+
+bool FcDrawOrderStep::Move(FcHandle entity, FcHandle target, bool after) {
+  if (table_ == nullptr) return false;
+  FcDrawOrderShift shift;
+  const bool moved =
+      after ? table_->MoveEntity(entity, target, &shift) : table_->MoveEntityBefore(entity, target, &shift);
+  item_->NoteShift(shift);
+  return moved;
+}
+
+void FcDrawOrderStep::Finish() {
+  if (item_ == nullptr) return;
+  AddUndoItem(graph_, item_.release());
+  if (table_ != nullptr) ShowDrawOrder(graph_, *table_);
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "core/arcs.h"
 #include "core/areas.h"
 #include "core/ellipses.h"
 #include "core/extrusion_plane.h"
@@ -104,7 +105,12 @@ void FcEllipse::GetParams(double& startParameter, double& endParameter) const {
   NormalizeParams(startParameter, endParameter);
 }
 
-bool FcEllipse::IsFull() const { return endAngle_ - startAngle_ > kTwoPi - 1e-7; }
+// Within the tolerance for the angles of its points, not one fixed angle:
+// 1e-7 radians short of a whole turn is 100 units of an ellipse 1e9 wide.
+bool FcEllipse::IsFull() const {
+  const double tolerance = CurveAngleTolerance(centre_, minorRadius_, majorRadius_, kTwoPi * majorRadius_);
+  return endAngle_ - startAngle_ > kTwoPi - tolerance;
+}
 
 FcPoint2d FcEllipse::GetPointAtAngle(double angle) const {
   FcPoint2d point = centre_;

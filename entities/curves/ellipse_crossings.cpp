@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/arcs.h"
 #include "core/geom_segment.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
@@ -23,15 +24,20 @@ struct OtherCurve {
   std::function<bool(const FcPoint2d&)> holds;
 };
 
-bool WithinSpan(double angle, double start, double end) {
+// Within the angles of the span, by the tolerance for the angles of the
+// curve's points.
+bool WithinSpan(double angle, double start, double end, double tolerance) {
   NormalizeAngle(angle);
-  RaiseAngleTo(angle, start - kTolerance);
-  return angle <= end + kTolerance;
+  RaiseAngleTo(angle, start - tolerance);
+  return angle <= end + tolerance;
 }
 
 OtherCurve ArcCurve(const GeomSegment& arc) {
   return {[&arc](const FcPoint2d& p) { return DistanceBetween(p, arc.centre) - arc.radius; },
-          [&arc](const FcPoint2d& p) { return WithinSpan(AngleFromTo(arc.centre, p), arc.startAngle, arc.endAngle); }};
+          [&arc](const FcPoint2d& p) {
+            return WithinSpan(AngleFromTo(arc.centre, p), arc.startAngle, arc.endAngle,
+                              ArcAngleTolerance(arc.centre, arc.radius, arc.endAngle - arc.startAngle));
+          }};
 }
 
 // The other ellipse in its own axes: a point taken back through its matrix
@@ -50,7 +56,10 @@ OtherCurve EllipseCurve(const FcEllipse& ellipse, const FcMatrix2d& back) {
           [&ellipse, own](const FcPoint2d& p) {
             if (ellipse.IsFull()) return true;
             const FcPoint2d local = own(p);
-            return WithinSpan(std::atan2(local.y, local.x), ellipse.GetStartAngle(), ellipse.GetEndAngle());
+            const double turn = ellipse.GetEndAngle() - ellipse.GetStartAngle();
+            return WithinSpan(std::atan2(local.y, local.x), ellipse.GetStartAngle(), ellipse.GetEndAngle(),
+                              CurveAngleTolerance(ellipse.GetCenter(), ellipse.GetMinorRadius(),
+                                                  ellipse.GetMajorRadius(), ellipse.GetMajorRadius() * turn));
           }};
 }
 

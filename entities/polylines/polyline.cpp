@@ -56,6 +56,8 @@ PolylineArcMaker arcMaker = NewArc;
 
 double Distance(const PolylineVertex& a, const PolylineVertex& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+thread_local std::size_t verticesMoved = 0;
+
 }  // namespace
 
 void SetPolylineArcMaker(PolylineArcMaker maker) { arcMaker = maker; }
@@ -94,7 +96,10 @@ void FcPolyline::ReserveRoomFor(int n) {
 }
 
 void FcPolyline::Renumber(int from) {
-  for (int i = std::max(from, 0); i < GetVertexCount(); ++i) vertices_[static_cast<std::size_t>(i)].index = i;
+  for (int i = std::max(from, 0); i < GetVertexCount(); ++i) {
+    vertices_[static_cast<std::size_t>(i)].index = i;
+    ++verticesMoved;
+  }
 }
 
 int FcPolyline::AppendVertex(const FcPoint2d& point, double startWidth, double endWidth, double bulge) {
@@ -149,10 +154,14 @@ void FcPolyline::PrependVertexCopy(const PolylineVertex& vertex) {
   Renumber(0);
 }
 
-void FcPolyline::RemoveVertex(int index) {
-  if (index < 0 || index >= GetVertexCount()) return;
-  vertices_.erase(vertices_.begin() + index);
-  Renumber(index);
+void FcPolyline::RemoveVertex(int index) { RemoveVertices(index, 1); }
+
+void FcPolyline::RemoveVertices(int first, int count) {
+  if (first < 0 || first >= GetVertexCount()) return;
+  count = std::min(count, GetVertexCount() - first);
+  if (count <= 0) return;
+  vertices_.erase(vertices_.begin() + first, vertices_.begin() + first + count);
+  Renumber(first);
 }
 
 void FcPolyline::SetVertexWidths(int index, double startWidth, double endWidth) {
@@ -494,3 +503,5 @@ void FcPolyline::AppendReadVertex(FcHandle handle, const FcPoint2d& point, doubl
   v.index = GetVertexCount();
   vertices_.push_back(v);
 }
+
+std::size_t PolylineVerticesMovedOnThisThread() { return verticesMoved; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,6 +79,9 @@ class FcPolyline : public FcEntity {
   void PrependVertex(const FcPoint2d& point, double startWidth, double endWidth, double bulge);
   void PrependVertexCopy(const PolylineVertex& vertex);
   void RemoveVertex(int index);
+  // Removes count vertices from first on at once, moving each that follows
+  // once; what lies out of range is left alone.
+  void RemoveVertices(int first, int count);
   void SetVertexWidths(int index, double startWidth, double endWidth);
   void SetVertexBulge(int index, double bulge);
   PolylineVertex* GetVertex(int index);
@@ -211,6 +215,11 @@ class FcPolyline : public FcEntity {
   };
   std::unique_ptr<ReadPlane> readPlane_;
 };
+
+// Vertices given a new index on this thread since it started, one for
+// each vertex an insertion or removal moved, for tests that hold an edit
+// of a long polyline to one pass over its vertices.
+std::size_t PolylineVerticesMovedOnThisThread();
 
 // Fits every fitted polyline of the drawing that has no fit yet, with the
 // drawing's own settings and handles. The file readers run it once every

@@ -64,4 +64,40 @@ TEST(SetPartialArcBulge, ANoLengthPartIsStraightAndAStraightSegmentIsLeftAlone) 
   EXPECT_EQ(line.bulge, 0.0);
 }
 
+// A cut a little off the arc, beyond the end of the part kept, as a
+// crossing on the arc's circle just past its end is taken: the part turned
+// from its near end round nearly the whole circle to the cut, and a flat
+// side of a triangle 1e-6 wide, trimmed 7.5e-8 past its end, left a piece
+// 129 long of bulge 1.1e9. The part is a part of the arc: nothing of it
+// lies past its end.
+TEST(SetPartialArcBulge, ACutOffTheArcPastThePartsEndLeavesNoPartNotTheRestOfTheCircle) {
+  struct Case {
+    const char* what;
+    double size, bulge, cutAlong;
+    ArcPart part;
+  } cases[] = {
+      {"flat arc 1e-6 long, cut 7.5e-8 past its end", 1e-6, 1.6e-8, 1.075, ArcPart::kCutToNext},
+      {"flat arc 1e-6 long, cut 7.5e-8 before its start", 1e-6, 1.6e-8, -0.075, ArcPart::kVertexToCut},
+      {"clockwise flat arc, cut past its end", 1e-6, -1.6e-8, 1.075, ArcPart::kCutToNext},
+      {"unit arc of a quarter circle, cut 1e-4 radians past its end", 1.0, std::tan(kPi / 8), 1.0,
+       ArcPart::kCutToNext},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The cut lies on the chord's line, which the flat arc's circle follows
+    // to far below the distances here; for the quarter circle it lies on
+    // the circle, turned past the end.
+    PolylineVertex v = VertexAt({0, 0}, c.bulge);
+    const FcPoint2d next{c.size, 0};
+    FcPoint2d cut{c.cutAlong * c.size, 0};
+    if (c.size == 1.0) {
+      const FcPoint2d centre{0.5, 0.5};
+      const double radius = DistanceBetween(centre, next);
+      cut = PointAtPolar(centre, radius, AngleFromTo(centre, next) + 1e-4);
+    }
+    SetPartialArcBulge(v, next, cut, c.part);
+    EXPECT_LE(std::fabs(v.bulge), std::fabs(c.bulge)) << v.bulge;
+  }
+}
+
 }  // namespace

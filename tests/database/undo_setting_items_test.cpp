@@ -123,8 +123,9 @@ TEST_F(UndoSettingItemsTest, DrawOrderExchange) {
 
   FcDrawOrderUndoItem item;
   item.Capture(graph_);
-  ASSERT_NE(item.GetSavedDrawOrder(), nullptr);
-  space->GetSortEntsTable()->MoveEntityBefore(second->GetHandle(), 0);
+  FcDrawOrderShift shift;
+  space->GetSortEntsTable()->MoveEntityBefore(second->GetHandle(), 0, &shift);
+  item.NoteShift(shift);
   ASSERT_EQ(space->GetSortEntsTable()->GetEntityHandle(0), second->GetHandle());
 
   item.Undo(graph_);

@@ -105,9 +105,15 @@ class MenuBarKeysTest : public ProgramWindowTest {
     return view;
   }
 
-  static std::vector<std::string> HistorySince(DrawingView& view, std::size_t before) {
+  // The count to give HistorySince for the lines committed from now on.
+  static std::size_t HistoryMark(DrawingView& view) { return view.CommandLine().CommittedCount(); }
+
+  // The lines committed since the mark was taken. An index into the
+  // history lay past its end once the oldest lines had been let go of.
+  static std::vector<std::string> HistorySince(DrawingView& view, std::size_t mark) {
     const std::vector<std::string>& history = view.CommandLine().History();
-    return {history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())), history.end()};
+    const std::size_t added = std::min(view.CommandLine().CommittedCount() - mark, history.size());
+    return {history.end() - static_cast<std::ptrdiff_t>(added), history.end()};
   }
 
   static QMenu* Open() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
@@ -130,7 +136,28 @@ class MenuBarKeysTest : public ProgramWindowTest {
     return menus;
   }
 
+  // The items of every menu of the bar, submenus' too, that run
+  // something when chosen.
+  static QList<QAction*> MenuItems(const QList<QAction*>& actions) {
+    QList<QAction*> items;
+    for (QAction* action : actions) {
+      if (action->menu() != nullptr) {
+        items << MenuItems(action->menu()->actions());
+      } else if (!action->isSeparator()) {
+        items << action;
+      }
+    }
+    return items;
+  }
+
   static QChar Mnemonic(const QAction& top) { return UnderlinedLetter(top); }
+
+  // The menu of the bar's title of that letter; null where none has it.
+  static QMenu* TitleMenu(MainFrame& frame, QChar letter) {
+    for (QAction* top : BarMenus(frame))
+      if (Mnemonic(*top) == letter) return top->menu();
+    return nullptr;
+  }
 
   static QWindow& Window(MainFrame& frame) { return *frame.windowHandle(); }
 

@@ -33,7 +33,8 @@ void CommitLine(CommandLineModel& model, std::size_t number) {
 
 // A day's work tells the history line after line, round after round: the
 // model keeps the newest lines in order, every line the panels can show,
-// and no more than twice that however long the day is.
+// and no more than twice that however long the day is, and counts every
+// line it was given.
 TEST(CommandLineModelTest, ADayOfLinesKeepsTheNewestInABoundedHistory) {
   CommandLineModel model;
   constexpr std::size_t kRound = 1000;
@@ -46,6 +47,9 @@ TEST(CommandLineModelTest, ADayOfLinesKeepsTheNewestInABoundedHistory) {
   const std::vector<std::string>& kept = model.History();
   EXPECT_LE(kept.size(), keptAfterTwoRounds + kHistoryLines);
   EXPECT_GE(kept.size(), kHistoryLines);
+  // The count goes on past the lines let go: it finds the lines since a
+  // mark where an index into the history would lie past its end.
+  EXPECT_EQ(model.CommittedCount(), committed);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const std::size_t number = committed - kept.size() + i;
     const std::string shown = number % 4 == 1 ? "Command:" + std::to_string(number) + " *Cancel*"
@@ -61,6 +65,7 @@ TEST(CommandLineModelTest, EarlierLinesGoAheadAndTheOldestAreLetGo) {
   CommandLineModel model;
   for (std::size_t i = 0; i < 2 * kHistoryLines; ++i) model.AddHistoryLine("own " + std::to_string(i));
   model.AddEarlierHistory({"earlier 0", "earlier 1"});
+  EXPECT_EQ(model.CommittedCount(), 2 * kHistoryLines);
   EXPECT_LE(model.History().size(), 2 * kHistoryLines);
   EXPECT_EQ(model.History().back(), "own " + std::to_string(2 * kHistoryLines - 1));
   EXPECT_NE(model.History().front().rfind("own ", 0), std::string::npos);

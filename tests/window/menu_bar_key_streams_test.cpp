@@ -98,12 +98,20 @@ class KeyStream {
           return std::string("the pointer over the bar beside its titles");
         },
     };
-    const QString letters = FreeOf(open, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    if (!letters.isEmpty()) {
-      steps.push_back([&] {
-        const QChar letter = letters.at(static_cast<qsizetype>(Below(letters.size())));
-        return Key(Qt::Key(letter.unicode()), Qt::AltModifier, "Alt+" + QString(letter).toStdString());
-      });
+    // Alt with a letter is the bar's, a menu open or not: it chooses no
+    // item. With a menu open the bar's own letters weigh more, so that
+    // streams go from menu to menu by them.
+    steps.push_back([&] {
+      const QChar letter = QChar::fromLatin1(static_cast<char>('A' + Below(26)));
+      return Key(Qt::Key(letter.unicode()), Qt::AltModifier, "Alt+" + QString(letter).toStdString());
+    });
+    if (open != nullptr) {
+      for (std::size_t weight = 0; weight < 3; ++weight) {
+        steps.push_back([&] {
+          const QChar letter = UnderlinedLetter(*Pick(bar_));
+          return Key(Qt::Key(letter.unicode()), Qt::AltModifier, "Alt+" + QString(letter).toStdString());
+        });
+      }
     }
     const QString typed = FreeOf(open, QStringLiteral("circle5,0"));
     if (!typed.isEmpty()) {
@@ -119,6 +127,15 @@ class KeyStream {
     QAction* active = open != nullptr ? open->activeAction() : nullptr;
     if (active == nullptr || !EndsTheStream(*active)) {
       steps.push_back([&] { return Key(Qt::Key_Return, {}, "Enter"); });
+    }
+    const QList<QAction*> submenus = open != nullptr ? Submenus(*open) : QList<QAction*>{};
+    if (!submenus.isEmpty()) {
+      for (std::size_t weight = 0; weight < 3; ++weight) {
+        steps.push_back([&] {
+          QAction& item = *Pick(submenus);
+          return Key(Qt::Key(UnderlinedLetter(item).unicode()), {}, "the letter of " + item.text().toStdString());
+        });
+      }
     }
     const QList<QAction*> items = open != nullptr ? Choosable(*open) : QList<QAction*>{};
     if (!items.isEmpty()) {
@@ -162,6 +179,16 @@ class KeyStream {
     return items;
   }
 
+  // The submenus of the menu its letters open: a letter two items share
+  // only moves between them.
+  static QList<QAction*> Submenus(QMenu& menu) {
+    QList<QAction*> submenus;
+    for (QAction* item : menu.actions())
+      if (item->menu() != nullptr && item->isVisible() && item->isEnabled() && !UnderlinedLetter(*item).isNull())
+        submenus << item;
+    return submenus;
+  }
+
   QAction* Pick(const QList<QAction*>& actions) { return actions[static_cast<qsizetype>(Below(actions.size()))]; }
 
   std::string Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::string& name) {
@@ -186,19 +213,6 @@ class KeyStream {
 
 class MenuBarKeyStreamsTest : public MenuBarKeysTest {
  protected:
-  // The items of every menu of the bar that run something when chosen.
-  static QList<QAction*> Items(const QList<QAction*>& actions) {
-    QList<QAction*> items;
-    for (QAction* action : actions) {
-      if (action->menu() != nullptr) {
-        items << Items(action->menu()->actions());
-      } else if (!action->isSeparator()) {
-        items << action;
-      }
-    }
-    return items;
-  }
-
   // What a stream left behind is put away, dialogs and windows too, so
   // that the next one starts as a user would.
   static void PutAwayAll(MainFrame& frame, DrawingView& view) {
@@ -257,14 +271,18 @@ class MenuBarKeyStreamsTest : public MenuBarKeysTest {
 // those of the items chosen while a menu was open. Alt pressed alone, clicks on titles between presses of Alt
 // and F10 left the bar holding the keys with nothing shown, so that a
 // command typed next opened Edit by its letter and Enter ran Undo, and
-// Alt with a letter no menu has typed that letter.
+// Alt with a letter no menu has typed that letter. Alt with a letter in an
+// open menu or submenu chooses no item: it closes what is shown and opens
+// the menu of the bar's title of that letter, if any; it chose the open
+// menu's item of the letter, or the item of the menu behind a submenu, on
+// an X server, where the last four seeds failed so.
 TEST_F(MenuBarKeyStreamsTest, AnyStreamOfKeysAndClicksLeavesTheKeysWhereTheScreenShowsThem) {
   MainFrame& frame = StartActive();
   DrawingView& view = WithALine(frame);
   QList<QAction*> chosen;
-  for (QAction* item : Items(frame.menuBar()->actions()))
+  for (QAction* item : MenuItems(frame.menuBar()->actions()))
     QObject::connect(item, &QAction::triggered, &frame, [&chosen, item] { chosen << item; });
-  const std::vector<unsigned> seeds = PropertySeeds({1, 2, 3, 4, 5, 6, 7, 8});
+  const std::vector<unsigned> seeds = PropertySeeds({1, 2, 3, 4, 5, 6, 7, 8, 1459305, 1839417, 2219529, 2615479});
   int failedStreams = 0;
   for (const unsigned seed : seeds) {
     bool failed = false;
@@ -279,7 +297,7 @@ TEST_F(MenuBarKeyStreamsTest, AnyStreamOfKeysAndClicksLeavesTheKeysWhereTheScree
       TypeLine(view, "line");
       TypeLine(view, "0,0");
     }
-    const std::size_t before = view.CommandLine().History().size();
+    const std::size_t before = HistoryMark(view);
     std::vector<std::string> typedCommands;
     int itemsChosen = 0;
     int repeats = 0;
@@ -288,6 +306,7 @@ TEST_F(MenuBarKeyStreamsTest, AnyStreamOfKeysAndClicksLeavesTheKeysWhereTheScree
       const Keys keys = QApplication::activePopupWidget() != nullptr || TitleShownHighlighted(frame)
                             ? Keys::kBar
                             : Keys::kCommandLine;
+      QMenu* const openBefore = Open();
       const std::string input = view.CommandLine().Input();
       const std::string shown = view.CommandLine().DisplayedLine();
       chosen.clear();
@@ -332,6 +351,13 @@ TEST_F(MenuBarKeyStreamsTest, AnyStreamOfKeysAndClicksLeavesTheKeysWhereTheScree
             typedCommands.push_back("Command:" + input);
           }
         }
+      }
+      if (openBefore != nullptr && step.starts_with("Alt+")) {
+        expect(chosen.isEmpty(), "Alt with a letter in an open menu chose an item");
+        QMenu* const titled = TitleMenu(frame, QChar::fromLatin1(step.back()));
+        expect(Open() == titled, std::string("Alt with a letter in an open menu left ") +
+                                     (Open() != nullptr ? Open()->title().toStdString() : "nothing") + " open, not " +
+                                     (titled != nullptr ? titled->title().toStdString() : "nothing"));
       }
       itemsChosen += static_cast<int>(chosen.size());
     }

@@ -104,7 +104,7 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
     EXPECT_TRUE(close()) << "a menu stays open";
     ProcessPending();
 
-    const std::size_t before = view.CommandLine().History().size();
+    const std::size_t before = HistoryMark(view);
     const int lines = LineCount(view.Drawing());
     for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
     Key(frame, Qt::Key_Return);
@@ -164,13 +164,13 @@ TEST_F(MenuBarKeysTest, EveryWayOutOfTheBarEnteredByAltAloneGivesTheKeysBack) {
     way.leave();
     ProcessPending();
     EXPECT_EQ(Open(), nullptr);
-    const std::size_t before = view.CommandLine().History().size();
+    const std::size_t before = HistoryMark(view);
     for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
     Key(frame, Qt::Key_Return);
     EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
-    const std::vector<std::string>& history = view.CommandLine().History();
-    ASSERT_GT(history.size(), before);
-    EXPECT_EQ(history[before], "Command:circle");
+    const std::vector<std::string> added = HistorySince(view, before);
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(added.front(), "Command:circle");
     EXPECT_TRUE(frame.PromptLine().text().startsWith(QStringLiteral("Input center")))
         << frame.PromptLine().text().toStdString();
     PutAway(frame, &view);
@@ -246,7 +246,7 @@ TEST_F(MenuBarKeysTest, NoPathLeavesTheKeysWithTheBarUnseen) {
       TypeLine(view, "line");
       TypeLine(view, "0,0");
     }
-    const std::size_t before = view.CommandLine().History().size();
+    const std::size_t before = HistoryMark(view);
     const int lines = LineCount(view.Drawing());
     {
       ModalCloser closer([&](QDialog& dialog) {
@@ -276,6 +276,77 @@ TEST_F(MenuBarKeysTest, NoPathLeavesTheKeysWithTheBarUnseen) {
   }
 }
 
+// Alt held with a letter while a menu or submenu is open is the bar's
+// title letter, whatever the menus shown have: it closes them and opens
+// the menu of that title, or nothing where no title has the letter. On a
+// display where the open menu takes the keys, it chose the item of that
+// letter of the menu behind a submenu: Alt+D, B, Alt+H ran Hatch over the
+// waiting command where Help was meant, Alt+M, J, Alt+E started Erase,
+// Alt+D, B, Alt+C Circle.
+TEST_F(MenuBarKeysTest, AltWithALetterInAnOpenMenuGoesToTheBar) {
+  MainFrame& frame = StartActive();
+  DrawingView& view = WithALine(frame);
+  QList<QAction*> chosen;
+  for (QAction* item : MenuItems(frame.menuBar()->actions()))
+    QObject::connect(item, &QAction::triggered, &frame, [&chosen, item] { chosen << item; });
+  const struct {
+    const char* name;
+    const char* keys;
+    bool waiting;
+  } paths[] = {
+      {"Alt+D, B, Alt+H", "DbH", true},
+      {"Alt+D, B, Alt+H", "DbH", false},
+      {"Alt+M, J, Alt+E", "MjE", false},
+      {"Alt+M, J, Alt+E", "MjE", true},
+      {"Alt+D, B, Alt+C", "DbC", false},
+      {"Alt+D, X, Alt+F", "DxF", true},
+      {"Alt+V, Z, Alt+V", "VzV", false},
+      {"Alt+D, Alt+M", "DM", false},
+      {"Alt+F, Alt+S", "FS", true},
+  };
+  QStringList dialogs;
+  for (const auto& path : paths) {
+    SCOPED_TRACE(std::string(path.name) + (path.waiting ? " at a prompt" : ""));
+    if (path.waiting) {
+      TypeLine(view, "line");
+      TypeLine(view, "0,0");
+    }
+    const std::size_t before = HistoryMark(view);
+    const int lines = LineCount(view.Drawing());
+    chosen.clear();
+    const std::string keys = path.keys;
+    const QChar last = QChar::fromLatin1(keys.back());
+    {
+      ModalCloser closer([&](QDialog& dialog) {
+        dialogs << dialog.windowTitle();
+        return int(QDialog::Rejected);
+      });
+      for (const char key : keys) {
+        const bool alt = QChar::fromLatin1(key).isUpper();
+        Key(frame, Qt::Key(QChar::fromLatin1(key).toUpper().unicode()), alt ? Qt::AltModifier : Qt::NoModifier);
+        ProcessPending();
+      }
+      EXPECT_EQ(Open(), TitleMenu(frame, last)) << (Open() != nullptr ? Open()->title().toStdString() : "nothing open");
+      EXPECT_TRUE(KeysWhereShown(frame)) << KeysHolder();
+      EXPECT_TRUE(chosen.isEmpty()) << chosen.front()->text().toStdString();
+      EXPECT_TRUE(CloseEveryLevel([&] { Key(frame, Qt::Key_Escape); }));
+      ProcessPending();
+      const std::string typed = path.waiting ? "5,0" : "circle";
+      for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
+      Key(frame, Qt::Key_Return);
+      EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    }
+    const std::vector<std::string> added = HistorySince(view, before);
+    EXPECT_TRUE(added.size() == 1 && added.front().ends_with(":" + (path.waiting ? "5,0" : std::string("circle"))) &&
+                (path.waiting || added.front() == "Command:circle"))
+        << ::testing::PrintToString(added);
+    EXPECT_EQ(LineCount(view.Drawing()), lines + (path.waiting ? 1 : 0));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+    dialogs.clear();
+    PutAway(frame, &view);
+  }
+}
+
 // Alt with a letter no menu of the bar has is no typing: the letter
 // reached the command line (Alt+Q made circle qcircle, Alt+U and Enter
 // ran Undo), in a drawing and, with none open, in the frame's own line.
@@ -298,7 +369,7 @@ TEST_F(MenuBarKeysTest, AltWithALetterNoMenuHasTypesNothing) {
   DrawingView& view = WithALine(frame);
   for (const char letter : freeLetters) {
     SCOPED_TRACE(std::string("Alt+") + letter);
-    const std::size_t before = view.CommandLine().History().size();
+    const std::size_t before = HistoryMark(view);
     Key(frame, Qt::Key(letter), Qt::AltModifier);
     ProcessPending();
     EXPECT_TRUE(KeysWhereShown(frame)) << KeysHolder();
@@ -361,15 +432,12 @@ class BarWalk {
         },
         [&] { return Key(Qt::Key_F10, {}, "F10"); },
     };
-    // Within an open menu Alt with a letter is that menu's letter, a
-    // choice of its item: only the bar's letters that no open menu has.
-    const QList<QAction*> barLetters = LettersNoOpenMenuHas();
-    if (!barLetters.isEmpty()) {
-      steps.push_back([&] {
-        QAction& top = *Pick(barLetters);
-        return Key(Qt::Key(Letter(top).unicode()), Qt::AltModifier, "Alt+" + top.text().toStdString());
-      });
-    }
+    // Alt with a letter is the bar's title letter, within an open menu
+    // too, never a choice of that menu's item.
+    steps.push_back([&] {
+      QAction& top = *Pick(bar_);
+      return Key(Qt::Key(Letter(top).unicode()), Qt::AltModifier, "Alt+" + top.text().toStdString());
+    });
     if (open != nullptr && !shortcuts_.isEmpty()) {
       steps.push_back([&] {
         const QKeySequence shortcut = Pick(shortcuts_)->shortcut();
@@ -412,17 +480,6 @@ class BarWalk {
     return submenus;
   }
 
-  QList<QAction*> LettersNoOpenMenuHas() const {
-    QSet<QChar> taken;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
-        for (QAction* item : menu->actions()) taken.insert(Letter(*item));
-    QList<QAction*> free;
-    for (QAction* top : bar_)
-      if (!taken.contains(Letter(*top))) free << top;
-    return free;
-  }
-
   void CollectShortcuts(QMenu& menu) {
     for (QAction* item : menu.actions()) {
       if (item->menu() != nullptr) {
@@ -454,21 +511,23 @@ class BarWalk {
 // it pressed items' shortcuts while their menus were open. A menu opened
 // by a click and walked with the keys left the focus in the menu once it
 // was hidden, so that a later Escape out of the bar gave the keys to that
-// menu and Enter ran its item; the last four seeds ran Undo or lost what
-// was typed that way.
+// menu and Enter ran its item; the four seeds after the first two ran Undo
+// or lost what was typed that way. Alt with a bar letter within an open
+// menu chose that menu's item on an X server: the last three seeds ran
+// Trim, Offset or Move.
 TEST_F(MenuBarKeysTest, RandomWalksThroughTheBarLeaveTheKeysToTheCommandLine) {
   MainFrame& frame = StartActive();
   DrawingView& view = WithALine(frame);
   ASSERT_EQ(LineCount(view.Drawing()), 1);
   QStringList dialogs;
-  for (const unsigned seed : PropertySeeds({1, 2, 1102950, 1158383, 1427629, 3779572})) {
+  for (const unsigned seed : PropertySeeds({1, 2, 1102950, 1158383, 1427629, 3779572, 1063355, 1578090, 2647155})) {
     BarWalk walk(frame, seed);
     const bool waiting = walk.Below(2) == 1;
     if (waiting) {
       TypeLine(view, "line");
       TypeLine(view, "0,0");
     }
-    const std::size_t before = view.CommandLine().History().size();
+    const std::size_t before = HistoryMark(view);
     const int lines = LineCount(view.Drawing());
     std::string steps;
     {

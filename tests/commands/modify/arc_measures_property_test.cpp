@@ -8,9 +8,11 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/modify/boundary_edges.h"
+#include "commands/modify/break_operations.h"
 #include "commands/modify/edge_command_run.h"
 #include "commands/modify/extend_operations.h"
 #include "commands/modify/trim_operations.h"
@@ -1095,5 +1097,158 @@ TEST(ArcMeasures, EveryMeasureOfEllipseArcsFollowsEveryPlacementWhateverTheirTur
               const double ratio = maker.Chance(0.2) ? 1.0 : maker.Uniform(0.05, 1.0);
               return CheckEllipseArc(drawing, maker, 4.0 * std::atan(bulge), ratio, cases);
             }),
+            0);
+}
+
+namespace {
+
+// A drawing that breaks one curve at two points and answers the ends of
+// the pieces left, each piece's start and end.
+class CurveBreaks {
+ public:
+  CurveBreaks() { CurrentThreadSlot().graph = &graph_; }
+  ~CurveBreaks() { CurrentThreadSlot() = {}; }
+
+  template <typename Curve, typename Break>
+  std::vector<std::pair<WidePt, WidePt>> PiecesOf(Curve* curve, Break breakCurve, const FcPoint2d& first,
+                                                  const FcPoint2d& second) {
+    graph_.AddEntity(curve, false);
+    FcEntSetsUndoItem undo;
+    breakCurve(*curve, BreakPoints{graph_, undo, first, second});
+    std::vector<std::pair<WidePt, WidePt>> ends;
+    std::vector<FcEntity*> held;
+    for (FcEntity* entity : *graph_.GetCurrentEntitySet()) held.push_back(entity);
+    for (FcEntity* entity : held) {
+      if (const auto* arc = dynamic_cast<const FcArc*>(entity)) {
+        ends.push_back({Widen(arc->GetStartPoint()), Widen(arc->GetEndPoint())});
+      } else if (const auto* ellipse = dynamic_cast<const FcEllipse*>(entity)) {
+        ends.push_back({Widen(ellipse->GetPointAtAngle(ellipse->GetStartAngle())),
+                        Widen(ellipse->GetPointAtAngle(ellipse->GetEndAngle()))});
+      }
+      delete graph_.RemoveEntity(entity);
+    }
+    return ends;
+  }
+
+ private:
+  static WidePt Widen(const FcPoint2d& p) { return {p.x, p.y}; }
+
+  FcGraph graph_;
+};
+
+Wide Apart(const WidePt& p, const WidePt& q) { return std::hypot(p.x - q.x, p.y - q.y); }
+
+// How far the pieces' ends lie from those expected, each piece matched to
+// the expected one nearest it whichever way it runs; a count that differs
+// is as far as the figure is wide.
+Wide EndsOff(const std::vector<std::pair<WidePt, WidePt>>& got,
+             const std::vector<std::pair<WidePt, WidePt>>& expected, Wide wide) {
+  if (got.size() != expected.size()) return wide;
+  Wide worst = 0;
+  for (const auto& [a, b] : got) {
+    Wide best = wide;
+    for (const auto& [c, d] : expected) {
+      best = std::fmin(best, std::fmin(std::fmax(Apart(a, c), Apart(b, d)), std::fmax(Apart(a, d), Apart(b, c))));
+    }
+    worst = std::fmax(worst, best);
+  }
+  return worst;
+}
+
+// One arc, circle or ellipse (arc) of unit major radius about the origin
+// whose middle faces angle 0, placed, broken at the images of two of its
+// points: the pieces end where the images of the unit curve's ends and
+// the break points lie. The curve's points are found from its angles, so
+// they hold to the rounding of the angles where the curve lies.
+int CheckCurveBreak(CurveBreaks& drawing, FigureMaker& maker, int& cases) {
+  const int kind = static_cast<int>(maker.Uniform(0.0, 3.0));
+  const double bulge = std::pow(10.0, maker.Chance(0.25) ? maker.Uniform(-9.5, -7.3) : maker.Uniform(-9.5, 6.0));
+  const Wide turn = kind == 1 ? 2 * std::numbers::pi_v<Wide> : 4 * std::atan(Wide(bulge));
+  const double ratio = kind == 2 && maker.Chance(0.8) ? maker.Uniform(0.05, 1.0) : 1.0;
+  const bool whole = kind == 1 || (kind == 2 && maker.Chance(0.2));
+  const Wide f1 = maker.Uniform(0.1, 0.4);
+  const Wide f2 = maker.Uniform(0.6, 0.9);
+  // Unit points by their part of the turn from its start, -turn/2 (from
+  // the major axis's end for a whole curve, whose pieces meet there).
+  const Wide from = whole ? 0 : -turn / 2;
+  const auto unit = [&](Wide part) {
+    const Wide angle = from + part * (whole ? 2 * std::numbers::pi_v<Wide> : turn);
+    // A polar angle about an ellipse's centre meets it at ratio over the
+    // length of (ratio cos, sin) of the unit circle's point.
+    const Wide c = std::cos(angle);
+    const Wide s = std::sin(angle);
+    const Wide r = ratio / std::hypot(ratio * c, s);
+    return WidePt{r * c, r * s};
+  };
+  Check check{(kind == 0 ? "arc turning " : kind == 1 ? "circle" : "ellipse of ratio " + std::to_string(ratio) +
+                                                                         (whole ? "" : " turning ")) +
+                  (whole ? std::string() : std::to_string(static_cast<double>(turn))),
+              ""};
+  const double facings[] = {0.0, kPi / 2, kPi, 1.5 * kPi, maker.Uniform(0.0, 2.0 * kPi)};
+  for (const double facing : facings) {
+    const Placement p = PlacementFacing(maker, facing, 9.0);
+    const FcMatrix2d matrix = p.Matrix();
+    const Wide reach = std::hypot(p.shift.x, p.shift.y) + p.scale;
+    const Wide length = p.scale * (whole ? 2 * std::numbers::pi_v<Wide> : turn) * ratio;
+    // The rounding of coordinates as far out, seen from the nearest point
+    // of the curve, moves its angles and so its points.
+    const Wide slack = 1e-9L * length + 1024 * kEps * reach / ratio;
+    // Break points nearer each other or the ends than the rounding can
+    // tell apart are no test of where a break falls.
+    if (0.1L * length < 1e3L * slack) continue;
+    ++cases;
+    check.placement = p.Describe();
+    const WidePt p1 = WideImage(matrix, unit(f1));
+    const WidePt p2 = WideImage(matrix, unit(f2));
+    // A mirror turns counter-clockwise to clockwise: a circle loses the
+    // image of the unit part from the second point round to the first.
+    const FcPoint2d first = Narrow(p.mirror && kind == 1 ? p2 : p1);
+    const FcPoint2d second = Narrow(p.mirror && kind == 1 ? p1 : p2);
+    std::vector<std::pair<WidePt, WidePt>> got;
+    std::vector<std::pair<WidePt, WidePt>> expected;
+    if (kind == 0) {
+      auto* arc = new FcArc;
+      arc->SetRadius(1.0);
+      arc->SetStartAngle(static_cast<double>(-turn / 2));
+      arc->SetEndAngle(static_cast<double>(turn / 2));
+      arc->NormalizeAngles();
+      arc->Transform(matrix);
+      got = drawing.PiecesOf(arc, BreakArc, first, second);
+      expected = {{WideImage(matrix, unit(0)), p1}, {p2, WideImage(matrix, unit(1))}};
+    } else if (kind == 1) {
+      auto* circle = new FcCircle;
+      circle->SetRadius(1.0);
+      circle->Transform(matrix);
+      got = drawing.PiecesOf(circle, BreakCircle, first, second);
+      expected = {{p1, p2}};
+    } else {
+      auto* ellipse = new FcEllipse;
+      ellipse->SetMajorAxis({1.0, 0.0});
+      ellipse->SetRadiusRatio(ratio);
+      if (!whole) {
+        ellipse->SetStartAngle(static_cast<double>(-turn / 2));
+        ellipse->SetEndAngle(static_cast<double>(turn / 2));
+      }
+      ellipse->Transform(matrix);
+      got = drawing.PiecesOf(ellipse, BreakEllipse, first, second);
+      expected = whole ? std::vector<std::pair<WidePt, WidePt>>{{p1, p2}}
+                       : std::vector<std::pair<WidePt, WidePt>>{{WideImage(matrix, unit(0)), p1},
+                                                               {p2, WideImage(matrix, unit(1))}};
+    }
+    check.Near("break pieces' ends", EndsOff(got, expected, 2 * p.scale), 0, slack);
+  }
+  return check.faults;
+}
+
+}  // namespace
+
+// Break of arcs, circles and ellipses placed as the outlines are, 1e-6 to
+// 1e9 wide and up to 1e9 out, turned and mirrored: by one fixed angle a
+// curve of a large radius and a small turn was left whole or lost a piece,
+// 53 of these 300 curves in 175 of 1,225 placed cases.
+TEST(ArcMeasures, BreakOfArcsCirclesAndEllipsesFollowsEveryPlacement) {
+  CurveBreaks drawing;
+  EXPECT_EQ(FailedCurves({20261222u, 111u}, 150, "broken curves",
+                         [&](FigureMaker& maker, int& cases) { return CheckCurveBreak(drawing, maker, cases); }),
             0);
 }
