@@ -68,6 +68,49 @@ std::vector<OffsetPart> WithoutTwins(const OffsetSource& source, std::vector<Off
   return kept;
 }
 
+// In a closed source's copy every part is met at both ends. One that is
+// not is what a crossing too near a touching leaves beyond it: it goes,
+// until none is left, before it can take another part's place.
+std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector<OffsetPart> parts) {
+  const StartIndex starts(parts);
+  std::vector<std::vector<int>> next(parts.size());
+  std::vector<std::vector<int>> previous(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const FcPoint2d end = VertexPoint(parts[i].piece.end);
+    starts.AtPoint(end, source.Near(end), [&](int k) {
+      if (static_cast<std::size_t>(k) == i) return;
+      next[i].push_back(k);
+      previous[static_cast<std::size_t>(k)].push_back(static_cast<int>(i));
+    });
+  }
+  std::vector<std::size_t> ins(parts.size());
+  std::vector<std::size_t> outs(parts.size());
+  std::vector<bool> gone(parts.size(), false);
+  std::vector<std::size_t> loose;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    ins[i] = previous[i].size();
+    outs[i] = next[i].size();
+    if (ins[i] == 0 || outs[i] == 0) loose.push_back(i);
+  }
+  while (!loose.empty()) {
+    const std::size_t i = loose.back();
+    loose.pop_back();
+    if (gone[i]) continue;
+    gone[i] = true;
+    for (int k : next[i]) {
+      if (--ins[static_cast<std::size_t>(k)] == 0) loose.push_back(static_cast<std::size_t>(k));
+    }
+    for (int k : previous[i]) {
+      if (--outs[static_cast<std::size_t>(k)] == 0) loose.push_back(static_cast<std::size_t>(k));
+    }
+  }
+  std::vector<OffsetPart> kept;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!gone[i]) kept.push_back(parts[i]);
+  }
+  return kept;
+}
+
 class PartLinker {
  public:
   PartLinker(const OffsetSource& source, std::vector<OffsetPart> parts)
@@ -198,7 +241,9 @@ std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const s
 
 std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
                                                          const FcPolyline& pattern) {
-  PartLinker linker(source, WithoutTwins(source, std::move(parts)));
+  std::vector<OffsetPart> single = WithoutTwins(source, std::move(parts));
+  if (source.closed) single = WithoutLooseEnds(source, std::move(single));
+  PartLinker linker(source, std::move(single));
   std::vector<std::vector<int>> chains;
   std::vector<bool> closed;
   linker.Link(chains, closed);
