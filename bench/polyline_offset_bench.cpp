@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_offset.h"
@@ -30,8 +31,9 @@ void Offset(benchmark::State& state, double wobble, double distance) {
   const FcPolyline source = Polygon(n, wobble);
   int vertices = 0;
   for (auto _ : state) {
-    std::unique_ptr<FcPolyline> result(MakeOffsetPolyline(source, {0, 2000}, distance, kGapExtend));
-    vertices = result ? result->GetVertexCount() : 0;
+    const std::vector<std::unique_ptr<FcPolyline>> copies = MakeOffsetPolyline(source, {0, 2000}, distance, kGapExtend);
+    vertices = 0;
+    for (const std::unique_ptr<FcPolyline>& copy : copies) vertices += copy->GetVertexCount();
     benchmark::DoNotOptimize(vertices);
   }
   state.counters["vertices"] = vertices;

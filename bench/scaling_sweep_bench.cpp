@@ -31,6 +31,7 @@
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset.h"
 #include "entities/shapes/line.h"
 #include "display/display_surface.h"
 #include "export/pdf_export.h"
@@ -53,13 +54,14 @@
 // attributes in one block, image definitions naming one picture file, images
 // each with a definition of its own, pairs of a draw-order table, lines whose
 // handles are alike in their low half, and the steps of an undo list, each
-// drawing one line, multiline texts exploded, and polylines trimmed or
-// broken at their middle. Each step (open,
-// regeneration, DXF and DWG save, PDF export; Undo of every step of the
-// list; Explode of everything, twice; Copy of everything then Undo, Move or
-// Rotate of everything then Undo and Redo) runs at both sizes in a child
-// process of its own, for its own peak; it prints the time and peak of each
-// and the ratios of 10 N to N. A time ratio above 12, or a peak ratio above
+// drawing one line, multiline texts exploded, polylines trimmed or broken
+// at their middle, and the sides of a ring offset by a distance that spans
+// many of them. Each step (open, regeneration, DXF and DWG save, PDF
+// export; Undo of every step of the list; Explode of everything, twice;
+// Copy of everything then Undo, Move or Rotate of everything then Undo and
+// Redo; Offset of the ring) runs at both sizes in a child process of its
+// own, for its own peak; it prints the time and peak of each and the
+// ratios of 10 N to N. A time ratio above 12, or a peak ratio above
 // 1.5 times the ratio of the files' sizes, fails the row. Times below 50 ms
 // count as 50 ms: on a machine shared with builds a shorter one is too coarse
 // for a ratio. The whole sweep takes about 15 minutes in a Release tree on a
@@ -518,6 +520,21 @@ std::string PolylineVertices(int n) {
   return Drawing("", "", polyline);
 }
 
+// A ring of radius 1000 of n arc sides (bulge 0.3), its vertices by turns
+// on it and 40 within it, as digitised contours are drawn: the Offset row
+// copies it outwards by 40, a distance that spans many sides at 10 N.
+std::string DenseArcRing(int n) {
+  HandleSeed handles;
+  std::string polyline = Group(0, "LWPOLYLINE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") +
+                         Group(8, "0") + Group(100, "AcDbPolyline") + Group(90, n) + Group(70, 1);
+  for (int i = 0; i < n; ++i) {
+    const double angle = 2.0 * std::acos(-1.0) * i / n;
+    const double radius = i % 2 == 0 ? 1000.0 : 960.0;
+    polyline += Group(10, radius * std::cos(angle)) + Group(20, radius * std::sin(angle)) + Group(42, 0.3);
+  }
+  return Drawing("", "", polyline);
+}
+
 // One leader of n vertices on a zigzag, with no count of them: the reader
 // grows its path vertex by vertex.
 std::string LeaderVertices(int n) {
@@ -664,7 +681,8 @@ enum class Step {
   kRotateUndo,
   kReorderUndo,
   kTrimMiddle,
-  kBreakMiddle
+  kBreakMiddle,
+  kOffsetOut
 };
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
@@ -682,6 +700,7 @@ const char* StepName(Step step) {
     case Step::kReorderUndo: return "order+u/r";
     case Step::kTrimMiddle: return "trim";
     case Step::kBreakMiddle: return "break";
+    case Step::kOffsetOut: return "offset";
     default: return "export PDF";
   }
 }
@@ -729,6 +748,18 @@ bool EditThenUndo(FcGraph& graph, Step step) {
   }
   bool done = graph.GetUndoList().UndoStep();
   if (step != Step::kCopyUndo) done = done && graph.GetUndoList().RedoStep();
+  return done;
+}
+
+// Each polyline of model space copied outwards by 40 with round gaps, as
+// Offset makes its copies: one each.
+bool OffsetOutwards(FcGraph& graph) {
+  bool done = true;
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) {
+    const auto* polyline = dynamic_cast<const FcPolyline*>(entity);
+    if (polyline == nullptr) continue;
+    done = done && MakeOffsetPolyline(*polyline, {0.0, 2000.0}, 40.0, kGapRound).size() == 1;
+  }
   return done;
 }
 
@@ -850,6 +881,9 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bo
         break;
       case Step::kReorderUndo:
         done = ReorderThenUndo(graph);
+        break;
+      case Step::kOffsetOut:
+        done = OffsetOutwards(graph);
         break;
       case Step::kSaveDxf:
         done = SaveDrawing(graph, saved + ".dxf", FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone;
@@ -1014,6 +1048,7 @@ std::vector<Row> Rows() {
   // the drawing.
   rows.push_back(
       {"DrawOrderStepsOnLines", Lines, kReorderings, {Step::kReorderUndo}, false, kPeakBytesPerLineDrawn * 2.5});
+  rows.push_back({"OffsetDenseArcRingOutwards", DenseArcRing, 600, {Step::kOffsetOut}});
   rows.push_back({"LinesAlikeInTheLowHalf", LinesAlikeInTheLowHalf, 6400, {Step::kOpen, Step::kRegen, Step::kMoveUndo}});
   return rows;
 }

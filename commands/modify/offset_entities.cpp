@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "commands/undo_section.h"
 #include "core/geometry_basics.h"
@@ -121,12 +122,15 @@ void OffsetEllipse(const FcEllipse& source, const FcPoint2d& point, double dista
 
 void OffsetPolyline(const FcPolyline& source, const FcPoint2d& point, double distance, FcUndoSection& section) {
   const int gap = std::clamp(GetProgramSettings().offset_gap_type, 0, 2);
-  FcPolyline* copy = MakeOffsetPolyline(source, point, distance, static_cast<OffsetGapType>(gap));
-  if (copy == nullptr) {
+  std::vector<std::unique_ptr<FcPolyline>> copies =
+      MakeOffsetPolyline(source, point, distance, static_cast<OffsetGapType>(gap));
+  if (copies.empty()) {
     PrintMessage(kCannotOffsetMessage);
     return;
   }
-  section.AddCopy(copy);
+  // Where the distance parts the copy, every part joins the drawing in the
+  // run's one step.
+  for (std::unique_ptr<FcPolyline>& copy : copies) section.AddCopy(copy.release());
 }
 
 }  // namespace

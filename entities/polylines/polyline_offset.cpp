@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -39,8 +38,9 @@ std::vector<PolylineVertex> WithoutRepeatedPoints(const FcPolyline& source) {
     return IsSamePointWithin(VertexPoint(a), VertexPoint(b), tolerance);
   };
   std::vector<PolylineVertex> kept;
-  for (const PolylineVertex& v : source.GetVertices()) {
+  for (PolylineVertex v : source.GetVertices()) {
     if (!kept.empty() && same(kept.back(), v)) kept.pop_back();
+    v.handle = 0;
     kept.push_back(v);
   }
   if (source.IsClosed() && kept.size() > 1 && same(kept.back(), kept.front())) {
@@ -49,26 +49,62 @@ std::vector<PolylineVertex> WithoutRepeatedPoints(const FcPolyline& source) {
   return kept;
 }
 
-// The copy of a closed polyline is closed by the offset of its closing
-// segment, cut against both its first and its last piece. Where that
-// segment gives way (an arc towards its centre by its radius or more) the
-// copy stayed open, its last piece cut against its first as if they made
-// a loop: the vertices are turned round so that the last segment that
-// stays closes the copy.
-void CloseOnASegmentThatStays(std::vector<PolylineVertex>& vertices, int side, double distance) {
-  const std::size_t n = vertices.size();
-  OffsetPiece piece;
-  for (std::size_t i = n; i-- > 0;) {
-    if (!OffsetSegment(vertices[i], vertices[(i + 1) % n], side, distance, piece, true)) continue;
-    std::rotate(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>((i + 1) % n), vertices.end());
-    return;
-  }
+SegmentBounds SourceSegmentBox(const OffsetSource& source, int segment) {
+  const PolylineVertex& a = source.Start(segment);
+  return LooseSegmentBounds(VertexPoint(a), a.bulge, VertexPoint(source.End(segment)));
+}
+
+double ArcMagnification(const PolylineVertex& v, const FcPoint2d& b) {
+  const FcPoint2d a = VertexPoint(v);
+  if (IsStraightSegment(a, v.bulge, b)) return 1.0;
+  return std::fmax(1.0, BulgeArcRadius(a, b, v.bulge) / DistanceBetween(a, b));
 }
 
 }  // namespace
 
+double MagnifiedRounding(const PolylineVertex& v, const FcPoint2d& b) {
+  return ArcMagnification(v, b) * RoundingNear(VertexPoint(v), b);
+}
+
+int OffsetSource::SegmentCount() const {
+  const int n = static_cast<int>(vertices.size());
+  if (n < 2) return 0;
+  return closed ? n : n - 1;
+}
+
+const PolylineVertex& OffsetSource::Start(int segment) const { return vertices[static_cast<std::size_t>(segment)]; }
+
+const PolylineVertex& OffsetSource::End(int segment) const {
+  return vertices[(static_cast<std::size_t>(segment) + 1) % vertices.size()];
+}
+
+// Never above a thousandth of the distance, where the rounding leaves the
+// figure no shape to keep, nor below a few units of the last place of
+// points as far out. The points the parts share are found once, or are
+// the same ends, so no more is asked: the rounding a computed point may
+// carry took the whole copy of a figure 4e-5 wide, 3.7e8 out, for one.
+double OffsetSource::Near(const FcPoint2d& p) const {
+  return std::fmax(std::fmin(1e-3 * distance, std::fmax(1e-7 * distance, rounding)), RoundingNear(p, p) / 16.0);
+}
+
+// A distance is as loose as the arcs it is measured between: the point's
+// own, and the source segment's, each at the rounding of its own ends. A
+// magnification taken from an arc elsewhere would swallow the pieces of a
+// figure far smaller than that arc's circle; the rounding where the point
+// lies, the copy of a flat arc a million long near its end, where the
+// arc's far centre places it a thousandth off.
+bool OffsetSource::Nearer(int segment, const FcPoint2d& p, double least, double own) const {
+  const double slack = std::fmax(std::fmax(1e-7 * distance, own), roundings[static_cast<std::size_t>(segment)]);
+  return DistanceToSegment(Start(segment), End(segment), p) < least - slack;
+}
+
+bool OffsetSource::AnyNearer(const FcPoint2d& p, double least, double own) const {
+  const SegmentBounds around{{p.x - least, p.y - least}, {p.x + least, p.y + least}};
+  return boxes->FirstNear(around, [&](int k) { return Nearer(k, p, least, own); }) >= 0;
+}
+
 bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int side, double distance,
-                   OffsetPiece& piece, bool collapsedAsChord) {
+                   OffsetPiece& piece) {
   piece.start = CarryWidths(vertex);
   piece.end = CarryWidths(next);
   const FcPoint2d a = VertexPoint(vertex);
@@ -80,8 +116,7 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   // Towards the centre: the left of a counter-clockwise arc, the right of a
   // clockwise one.
   const bool inner = (side == 1) == (vertex.bulge > 0.0);
-  const bool collapses = inner && BulgeArcRadius(a, b, vertex.bulge) <= distance;
-  if (collapses && !collapsedAsChord) return false;
+  if (inner && BulgeArcRadius(a, b, vertex.bulge) <= distance) return false;
   // The copy is the concentric arc over the same turn, so its bulge is the
   // source's; each end moves along its radius, whose direction is the
   // chord's turned by half the turn and a quarter: no far centre is placed.
@@ -93,41 +128,37 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   if (!(DistanceBetween(s, e) > 0.0)) return false;
   MoveVertexTo(piece.start, s);
   MoveVertexTo(piece.end, e);
-  piece.start.bulge = collapses ? 0.0 : vertex.bulge;
+  piece.start.bulge = vertex.bulge;
   return true;
 }
 
-FcPolyline* MakeOffsetPolyline(const FcPolyline& source, const FcPoint2d& point, double distance,
-                               OffsetGapType gapType) {
-  if ((source.GetFlags() & ~kPolylineClosed) != 0) return nullptr;
+std::vector<std::unique_ptr<FcPolyline>> OffsetCopies(const FcPolyline& source, int side, double distance,
+                                                      OffsetGapType gapType, OffsetWork& work) {
+  OffsetSource read;
+  read.vertices = WithoutRepeatedPoints(source);
+  read.closed = source.IsClosed();
+  read.side = side;
+  read.distance = distance;
+  const int count = read.SegmentCount();
+  if (count == 0) return {};
+  std::vector<SegmentBounds> boxes;
+  for (int k = 0; k < count; ++k) {
+    read.roundings.push_back(MagnifiedRounding(read.Start(k), VertexPoint(read.End(k))));
+    read.rounding = std::fmax(read.rounding, read.roundings.back());
+    boxes.push_back(SourceSegmentBox(read, k));
+  }
+  read.boxes = std::make_unique<OffsetBoxTree>(boxes);
+  const OffsetCandidates candidates = MakeOffsetCandidates(read, gapType);
+  return JoinOffsetParts(read, PartsAtDistance(read, candidates, work), source);
+}
+
+std::vector<std::unique_ptr<FcPolyline>> MakeOffsetPolyline(const FcPolyline& source, const FcPoint2d& point,
+                                                            double distance, OffsetGapType gapType) {
+  if ((source.GetFlags() & ~kPolylineClosed) != 0) return {};
   OffsetSideChoice choice;
-  if (!ChooseOffsetSide(source, point, choice)) return nullptr;
+  if (!ChooseOffsetSide(source, point, choice)) return {};
   if (distance < 0.0) distance = choice.carrierDistance;
-  if (!(distance > 0.0)) return nullptr;
-  std::unique_ptr<FcEntity> clone(source.Clone());
-  auto* result = dynamic_cast<FcPolyline*>(clone.get());
-  if (result == nullptr) return nullptr;
-  result->Reset();
-  std::vector<PolylineVertex> v = WithoutRepeatedPoints(source);
-  if (source.IsClosed()) CloseOnASegmentThatStays(v, choice.side, distance);
-  const std::size_t n = v.size();
-  OffsetPiece piece;
-  OffsetChain chain(*result, source.IsClosed());
-  const bool closed = source.IsClosed();
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (OffsetSegment(v[i], v[i + 1], choice.side, distance, piece, closed)) {
-      JoinOffsetSegment(VertexPoint(v[i]), piece, choice.side, gapType, chain);
-    }
-  }
-  if (result->GetVertexCount() < 2) return nullptr;
-  if (source.IsClosed()) {
-    if (OffsetSegment(v[n - 1], v[0], choice.side, distance, piece, true)) {
-      CloseOffsetPolyline(piece, VertexPoint(v[n - 1]), VertexPoint(v[0]), choice.side, gapType, chain);
-      CutOffsetLoops(chain, source, distance);
-    } else {
-      result->SetClosed(false);
-    }
-  }
-  clone.release();
-  return result;
+  if (!(distance > 0.0)) return {};
+  OffsetWork work;
+  return OffsetCopies(source, choice.side, distance, gapType, work);
 }

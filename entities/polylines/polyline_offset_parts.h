@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "core/bulge_arc.h"
@@ -36,91 +36,139 @@ inline void MoveVertexTo(PolylineVertex& v, const FcPoint2d& p) {
   v.y = p.y;
 }
 
-// One segment offset: start carries the source start vertex's widths and the
-// new bulge, end the end vertex's widths; both without handles.
+// One segment offset, or one filling of a gap: start carries the widths of
+// the source vertex it comes from and the bulge, end the next one's
+// widths; both without handles.
 struct OffsetPiece {
   PolylineVertex start;
   PolylineVertex end;
 };
 
 // False when the segment collapses: an arc whose radius would not stay
-// above 0, or whose offset has no chord. With collapsedAsChord, such an
-// arc gives the chord between the points its ends move to instead, which
-// lies nearer the arc than the distance all along: the gaps at both its
-// ends are then filled about their own vertices, where filling one gap
-// across the whole arc about its far end made a loop of no radius the
-// copy has anywhere, which the loops cut afterwards took for a part.
+// above 0, or whose offset has no chord.
 bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int side, double distance,
-                   OffsetPiece& piece, bool collapsedAsChord = false);
+                   OffsetPiece& piece);
 
-// The chain built so far, with a tree of boxes over its segments: a new
-// piece looks only at the segments whose boxes it may meet, where looking
-// at every segment before it made the offset of a long polyline take time
-// growing with the square of its vertices. A node's box holds every box
-// its segments have had, so it can only let through too many; each one
-// let through is then judged on its own box as before.
-//
-// The copy of a closed outline cuts away its loops once it is whole
-// (CutOffsetLoops): while it is built, a piece is cut only against the
-// piece before it, as a loop cut against an earlier part as it came kept
-// the part that was met first, which hung on the vertex the outline
-// started at. The chain then keeps which of its segments fill the gaps at
-// a corner, and about which source vertex.
-class OffsetChain {
+// The direction a segment leaves its start in, or reaches its end in: an
+// arc's turns from its chord by half its included angle.
+double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd);
+
+// How far the point lies from the segment from vertex to next, arcs
+// included; a flat arc is its chord.
+double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point);
+
+// What the rounding of the segment's ends may move its points: an arc's
+// circle, placed from a chord far shorter than its radius, moves by the
+// radius over the chord times as much.
+double MagnifiedRounding(const PolylineVertex& v, const FcPoint2d& b);
+
+// A tree of boxes over a fixed list of segments' boxes: a piece looks only
+// at the segments whose boxes it may meet, where looking at every one made
+// the offset of a long polyline take time growing with the square of its
+// vertices.
+class OffsetBoxTree {
  public:
-  explicit OffsetChain(FcPolyline& result, bool loopsCutAfter = false)
-      : result_(result), loopsCutAfter_(loopsCutAfter) {}
-  FcPolyline& Result() { return result_; }
-  bool LoopsCutAfter() const { return loopsCutAfter_; }
-  // The segment fills the gap at the corner about the source vertex.
-  void MarkJoin(int segment, const FcPoint2d& sourceVertex);
-  // The source vertex of the gap the segment fills; none for a piece.
-  std::optional<FcPoint2d> JoinAt(int segment) const;
-  // The segments from `first` on were cut away or replaced.
-  void ForgetJoinsFrom(int first);
-  // Takes in the boxes of the segments from `first` to the last, after
-  // they were added or moved.
-  void Refresh(int first);
-  // The first segment from `from` on, in order, whose box may overlap the
-  // box and for which meets is true; -1 when there is none.
-  int FirstNear(const SegmentBounds& box, int from, const std::function<bool(int segment)>& meets) const;
-  // How many boxes FirstNear has looked at so far: the work that must stay
-  // near the logarithm of the chain's length per piece.
+  explicit OffsetBoxTree(const std::vector<SegmentBounds>& boxes);
+  // The first segment, in order, whose box overlaps the box and for which
+  // meets is true; -1 when there is none.
+  int FirstNear(const SegmentBounds& box, const std::function<bool(int segment)>& meets) const;
+  // How many boxes FirstNear has looked at so far.
   long long BoxesLookedAt() const { return looked_; }
 
  private:
-  void Grow(int segments);
-  void Widen(int segment, const SegmentBounds& box);
-
-  FcPolyline& result_;
-  bool loopsCutAfter_ = false;
-  std::vector<std::optional<FcPoint2d>> joins_;
   // Leaves, a power of two, after the inner nodes; node i has children
   // 2i and 2i + 1.
-  int leaves_ = 0;
+  int leaves_ = 1;
+  int count_ = 0;
   std::vector<SegmentBounds> nodes_;
   mutable long long looked_ = 0;
 };
 
-// Appends the piece to the chain built so far; sourceVertex is the source
-// vertex at the joint.
-void JoinOffsetSegment(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, OffsetGapType gapType,
-                       OffsetChain& chain);
+// A candidate part of the copy: a segment's offset, or the filling of the
+// gap at a convex corner of the source. `order` places it along the
+// source: twice the segment for its offset, one more for the filling at
+// the segment's end.
+struct OffsetCandidate {
+  OffsetPiece piece;
+  int order = 0;
+  // A filling of the gap cut and judged as the arc it is made round, and
+  // made straight across what is kept of it.
+  bool straightened = false;
+  // What the rounding of the source it was placed from may move its
+  // points: its segment's, magnified by an arc's radius over its chord,
+  // or its corner's.
+  double rounding = 0.0;
+};
 
-// Closes the chain with the offset of the closing segment, which runs from
-// the last source vertex to the first.
-void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const FcPoint2d& firstSource, int side,
-                         OffsetGapType gapType, OffsetChain& chain);
+// The source as the offset reads it: its vertices without repeated points,
+// its segments' boxes, and what the rounding of each segment's ends may
+// move its points.
+struct OffsetSource {
+  std::vector<PolylineVertex> vertices;
+  bool closed = false;
+  int side = 0;
+  double distance = 0.0;
+  // What the rounding of each segment's ends, magnified by it, may move
+  // its points, and the most of that.
+  std::vector<double> roundings;
+  double rounding = 0.0;
+  std::unique_ptr<OffsetBoxTree> boxes;
 
-// How far the point lies from the segment from vertex to next, or from the
-// polyline, arcs included; a flat arc is its chord.
-double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point);
-double DistanceToPolyline(const FcPolyline& polyline, const FcPoint2d& point);
+  int SegmentCount() const;
+  const PolylineVertex& Start(int segment) const;
+  const PolylineVertex& End(int segment) const;
+  // Within which two points of the copy are one.
+  double Near(const FcPoint2d& p) const;
+  // Whether some segment lies nearer the point than `least`, less the
+  // rounding of both (own: the rounding of what the point lies on).
+  bool AnyNearer(const FcPoint2d& p, double least, double own) const;
+  // Whether the segment lies so near the point.
+  bool Nearer(int segment, const FcPoint2d& p, double least, double own) const;
+};
 
-// Cuts the closed chain where it crosses itself and keeps, of the loops
-// the cuts make, the largest of those that lie at the distance from the
-// source: a part of a piece no nearer the source than the distance, a part
-// of a gap's filling no nearer than the distance or than its corner's
-// source vertex is. Nothing changes where the chain crosses nowhere or no
-// loop lies so.
-void CutOffsetLoops(OffsetChain& chain, const FcPolyline& source, double distance);
+// A convex corner whose straight pieces were extended to meet: the copy
+// passes round the source vertex through the meeting, so that what lies
+// within the four points lies within the copy.
+struct OffsetMitre {
+  FcPoint2d vertex;
+  FcPoint2d from;
+  FcPoint2d meeting;
+  FcPoint2d to;
+};
+
+// The offsets of the source's segments and the fillings of its convex
+// corners, in the source's order, and the corners extended to meet.
+struct OffsetCandidates {
+  std::vector<OffsetCandidate> pieces;
+  std::vector<OffsetMitre> mitres;
+};
+OffsetCandidates MakeOffsetCandidates(const OffsetSource& source, OffsetGapType gapType);
+
+// A part of a candidate that lies at the distance.
+struct OffsetPart {
+  OffsetPiece piece;
+  int order = 0;
+  int candidate = 0;
+  bool straightened = false;
+};
+
+// What the offset spent its time on: the pairs of curves it met.
+struct OffsetWork {
+  long long pairsMet = 0;
+};
+
+// The candidates cut wherever they cross or touch one another or where
+// their distance from the source crosses the distance, and of the parts
+// between the cuts those that lie at it, in the candidates' order.
+std::vector<OffsetPart> PartsAtDistance(const OffsetSource& source, const OffsetCandidates& candidates,
+                                        OffsetWork& work);
+
+// The parts joined where they meet into the copies: closed loops, and for
+// an open source also open chains. A template polyline lends the copies
+// its layer, linetype and colour.
+std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
+                                                         const FcPolyline& pattern);
+
+// MakeOffsetPolyline with the side chosen, counting its work.
+std::vector<std::unique_ptr<FcPolyline>> OffsetCopies(const FcPolyline& source, int side, double distance,
+                                                      OffsetGapType gapType, OffsetWork& work);

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "core/arcs.h"
@@ -82,13 +81,6 @@ int SideWithinSegment(const PolylineVertex& vertex, const PolylineVertex& next, 
   return inner == counterClockwise ? 1 : -1;
 }
 
-// The direction a segment leaves its start in, or reaches its end in: an
-// arc's turns from its chord by half its included angle.
-double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd) {
-  const double half = 2.0 * std::atan(vertex.bulge);
-  return AngleFromTo(VertexPoint(vertex), VertexPoint(next)) + (atEnd ? half : -half);
-}
-
 // The side of a point nearest an end of the segment: the side of the
 // segment's tangent line there.
 int SideAtEnd(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd, const FcPoint2d& p) {
@@ -140,13 +132,9 @@ double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& nex
   return NearestOfSegment(start, next, point).distance;
 }
 
-double DistanceToPolyline(const FcPolyline& polyline, const FcPoint2d& point) {
-  double nearest = std::numeric_limits<double>::infinity();
-  const int count = PolylineSegmentCount(polyline);
-  for (int i = 0; i < count; ++i) {
-    nearest = std::fmin(nearest, DistanceToSegment(SegmentStart(polyline, i), SegmentEndVertex(polyline, i), point));
-  }
-  return nearest;
+double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd) {
+  const double half = 2.0 * std::atan(vertex.bulge);
+  return AngleFromTo(VertexPoint(vertex), VertexPoint(next)) + (atEnd ? half : -half);
 }
 
 bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, OffsetSideChoice& choice) {

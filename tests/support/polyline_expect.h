@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entities/polylines/polyline.h"
@@ -30,4 +33,21 @@ inline void ExpectVertices(const FcPolyline& polyline, const std::vector<VertexX
     EXPECT_NEAR(v.y, expected[i].y, 1e-9) << where << " vertex " << i;
     EXPECT_NEAR(v.bulge, expected[i].bulge, 1e-9) << where << " vertex " << i;
   }
+}
+
+// The closed outline started at each vertex, run both ways; an open
+// polyline drawn both ways.
+inline std::vector<std::pair<std::string, FcPolyline>> EveryStartBothWays(const std::vector<VertexXYB>& outline,
+                                                                          bool closed = true) {
+  std::vector<std::pair<std::string, FcPolyline>> forms;
+  for (const bool reversed : {false, true}) {
+    for (std::size_t first = 0; first < (closed ? outline.size() : 1); ++first) {
+      std::vector<VertexXYB> turned(outline);
+      std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(first), turned.end());
+      FcPolyline polyline = PolylineOf(turned, closed);
+      if (reversed) polyline.Reverse();
+      forms.emplace_back("from vertex " + std::to_string(first) + (reversed ? " reversed" : ""), std::move(polyline));
+    }
+  }
+  return forms;
 }

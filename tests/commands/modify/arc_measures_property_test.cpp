@@ -30,14 +30,17 @@
 #include "entities/polylines/polyline_offset.h"
 #include "platform/thread_slot.h"
 #include "tests/commands/modify/arc_measures_test_support.h"
+#include "tests/support/bulged_distance.h"
 #include "tests/support/frame_link_scope.h"
+#include "tests/support/offset_copies.h"
 #include "tests/support/property_seeds.h"
 
 // Every measure of a bulged outline or an arc follows a move, a turn, a
 // scale and a mirror as the transformation says, whichever vertex the
 // outline starts at and whichever way it runs: its length, its area, the
 // area its solid hatch fills, the extents a save writes, the length LIST
-// prints, its offset copy, and what Extend and Trim make of it; and the
+// prints, its offset copies by every gap setting, closed and opened, and
+// what Extend and Trim make of it; and the
 // length, the area and the box agree with references worked out in long
 // double from the chords and bulges. The bulges run from 1e-18 to 1e6,
 // with exact zeros and many between the flat ones and a turn of 2e-7;
@@ -236,6 +239,11 @@ Slack SlackOf(const std::vector<WideSegment>& segments, Wide size) {
   return slack;
 }
 
+// The copies Offset makes of one polyline by each gap setting.
+struct OffsetSets {
+  std::vector<OffsetCopy> byGap[3];
+};
+
 // What one figure measures through each route.
 struct Measures {
   Wide length = 0;
@@ -243,14 +251,23 @@ struct Measures {
   Wide hatch = 0;
   WideBox extents;
   Wide listed = 0;
-  bool offset = false;
-  Wide offsetLength = 0;
-  Wide offsetArea = 0;
+  OffsetSets offsets;
+  OffsetSets openOffsets;
   bool extended = false;
   WidePt extendedEnd;
   Wide extendedLength = 0;
   Wide trimmedLength = 0;
 };
+
+// The length and area of an offset's copies, every part counted; false
+// when there is none.
+bool MeasureCopies(const std::vector<std::unique_ptr<FcPolyline>>& copies, Wide& length, Wide& area) {
+  for (const std::unique_ptr<FcPolyline>& copy : copies) {
+    length += copy->GetLength();
+    area += copy->GetArea();
+  }
+  return !copies.empty();
+}
 
 class ArcMeasures {
  public:
@@ -425,6 +442,14 @@ std::size_t NearestSide(const std::vector<WideSegment>& segments, const WidePt& 
   return nearest;
 }
 
+OffsetSets OffsetsOf(const FcPolyline& polyline, const FcPoint2d& through, double distance) {
+  OffsetSets sets;
+  for (const OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) {
+    sets.byGap[gap] = OffsetCopiesOf(polyline, through, distance, gap);
+  }
+  return sets;
+}
+
 // Every measure of the outline as placed, started at vertex `first`.
 Measures Measure(ArcMeasures& drawing, const FcPolyline& outline, const Edits& edits, const FcMatrix2d& matrix,
                  double scale, int first, Wide size) {
@@ -445,13 +470,7 @@ Measures Measure(ArcMeasures& drawing, const FcPolyline& outline, const Edits& e
   const Wide chord = side.Chord();
   const Wide away = (SignedAreaOf(segments) > 0 ? 1e-3L : -1e-3L) * size * scale;
   const WidePt off{middle.x + away * (side.b.y - side.a.y) / chord, middle.y - away * (side.b.x - side.a.x) / chord};
-  std::unique_ptr<FcPolyline> copy(
-      MakeOffsetPolyline(*placed, Narrow(off), 0.02 * static_cast<double>(size) * scale, kGapRound));
-  m.offset = copy != nullptr;
-  if (copy) {
-    m.offsetLength = copy->GetLength();
-    m.offsetArea = copy->GetArea();
-  }
+  m.offsets = OffsetsOf(*placed, Narrow(off), 0.02 * static_cast<double>(size) * scale);
   const std::size_t trimSide = NearestSide(segments, WideImage(matrix, edits.middle));
   m.trimmedLength = drawing.Trim(static_cast<FcPolyline*>(placed->Clone()), static_cast<int>(trimSide),
                                  Narrow(WideImage(matrix, edits.middle)), static_cast<double>(edits.trimRadius) * scale);
@@ -470,6 +489,28 @@ void MeasureExtension(ArcMeasures& drawing, const std::vector<Vertex>& figure, c
   m.extended = drawing.Extend(open, Narrow(WideImage(matrix, edits.boundary)),
                               static_cast<double>(edits.boundaryRadius) * placement.scale, placement.reversed,
                               m.extendedEnd, m.extendedLength);
+}
+
+// The counter-clockwise outline opened where its watched side starts, so
+// that the side comes first and the one before it is left out, placed, and
+// offset outwards by a fiftieth of the figure through a point just off the
+// middle of the watched side.
+void MeasureOpenOffsets(const std::vector<Vertex>& figure, const Edits& edits, const Placement& placement, Wide size,
+                        Measures& m) {
+  std::vector<Vertex> opened;
+  for (std::size_t k = 0; k < figure.size(); ++k) opened.push_back(figure[(edits.side + k) % figure.size()]);
+  opened.back().bulge = 0.0;
+  std::unique_ptr<FcPolyline> open(PolylineFrom(opened, false));
+  const FcMatrix2d matrix = placement.Matrix();
+  open->Transform(matrix);
+  if (placement.reversed) open->Reverse();
+  const Vertex& from = figure[edits.side];
+  const Vertex& to = figure[(edits.side + 1) % figure.size()];
+  const WideSegment side{{from.x, from.y}, {to.x, to.y}, from.bulge};
+  const Wide away = 1e-3L * size / side.Chord();
+  const WidePt middle = side.IsArc() ? side.Middle() : WidePt{(side.a.x + side.b.x) / 2, (side.a.y + side.b.y) / 2};
+  const WidePt off{middle.x + away * (side.b.y - side.a.y), middle.y - away * (side.b.x - side.a.x)};
+  m.openOffsets = OffsetsOf(*open, Narrow(WideImage(matrix, off)), 0.02 * static_cast<double>(size) * placement.scale);
 }
 
 // How many cases each measure failed, over the whole run.
@@ -497,6 +538,63 @@ struct Check {
     Near(what, std::hypot(got.x - expected.x, got.y - expected.y), 0, slack);
   }
 };
+
+// The copies as placed by the matrix, their arcs turned over by a mirror.
+std::vector<OffsetCopy> ImageOf(const std::vector<OffsetCopy>& copies, const FcMatrix2d& matrix, bool mirrored) {
+  std::vector<OffsetCopy> image = copies;
+  for (OffsetCopy& copy : image) {
+    for (PolylineVertex& v : copy.vertices) {
+      const WidePt at = WideImage(matrix, {v.x, v.y});
+      v.x = static_cast<double>(at.x);
+      v.y = static_cast<double>(at.y);
+      v.bulge = mirrored ? -v.bulge : v.bulge;
+    }
+  }
+  return image;
+}
+
+std::vector<bulged::Chain> ChainsOf(const std::vector<OffsetCopy>& copies) {
+  std::vector<bulged::Chain> chains;
+  for (const OffsetCopy& copy : copies) chains.push_back(bulged::ChainOf(copy.vertices, copy.closed));
+  return chains;
+}
+
+// Their whole length, and the area the closed ones hold.
+std::pair<Wide, Wide> LengthAndAreaOf(const std::vector<OffsetCopy>& copies) {
+  Wide length = 0;
+  Wide area = 0;
+  for (const OffsetCopy& copy : copies) {
+    const std::vector<WideSegment> segments = SegmentsOf(copy.vertices, copy.closed);
+    length += LengthOf(segments);
+    if (copy.closed && !segments.empty()) area += std::fabs(SignedAreaOf(segments));
+  }
+  return {length, area};
+}
+
+// The copies of the placed figure against the image of those of the
+// figure as drawn, by each gap setting: as many, as long, holding as
+// much, and each point of either within the slack of the other, since
+// Offset may make several.
+void CheckCopies(Check& check, const std::string& what, const OffsetSets& placed, const OffsetSets& drawn,
+                 const Placement& p, Wide lengthSlack, Wide areaSlack) {
+  const Wide s = p.scale;
+  for (const int gap : {kGapExtend, kGapRound, kGapStraight}) {
+    const std::string name = what + " with gap setting " + std::to_string(gap);
+    const std::vector<OffsetCopy>& got = placed.byGap[gap];
+    const std::vector<OffsetCopy> image = ImageOf(drawn.byGap[gap], p.Matrix(), p.mirror);
+    check.Near((name + ": copies").c_str(), got.size(), image.size(), 0);
+    const auto [length, area] = LengthAndAreaOf(got);
+    const auto [drawnLength, drawnArea] = LengthAndAreaOf(drawn.byGap[gap]);
+    check.Near((name + ": length").c_str(), length, s * drawnLength, lengthSlack);
+    check.Near((name + ": area").c_str(), area, s * s * drawnArea, areaSlack);
+    if (got.empty() || image.empty()) continue;
+    const std::vector<bulged::Chain> gotChains = ChainsOf(got);
+    const std::vector<bulged::Chain> imageChains = ChainsOf(image);
+    const Wide apart = std::max(bulged::FarthestFrom(bulged::SamplesOf(gotChains, 6), imageChains),
+                                bulged::FarthestFrom(bulged::SamplesOf(imageChains, 6), gotChains));
+    check.Near((name + ": copies as sets").c_str(), apart, 0, lengthSlack);
+  }
+}
 
 // Runs `check` on `perSeed` curves of each seed, each answering its
 // faults; answers how many curves failed, and prints the counts.
@@ -540,6 +638,7 @@ int CheckFigure(ArcMeasures& drawing, FigureMaker& maker, const std::vector<Vert
   const Measures at = Measure(d, *base, edits, FcMatrix2d{}, 1.0, 0, size);
   Measures baseExtension;
   MeasureExtension(d, figure, edits, Placement{}, baseExtension);
+  MeasureOpenOffsets(figure, edits, Placement{}, size, baseExtension);
   Check check{Describe(figure), "as drawn"};
   const Slack unit = SlackOf(segments, size);
   check.PointNear("extended end", baseExtension.extendedEnd, edits.reached, 1e-7L * size + unit.Length());
@@ -557,6 +656,7 @@ int CheckFigure(ArcMeasures& drawing, FigureMaker& maker, const std::vector<Vert
     const Wide s = p.scale;
     Measures extension;
     MeasureExtension(d, figure, edits, p, extension);
+    MeasureOpenOffsets(figure, edits, p, size, extension);
     for (int first = 0; first < moved->GetVertexCount(); ++first) {
       ++cases;
       check.placement = p.Describe() + ", from vertex " + std::to_string(first);
@@ -578,15 +678,16 @@ int CheckFigure(ArcMeasures& drawing, FigureMaker& maker, const std::vector<Vert
       check.PointNear("extents' upper corner", m.extents.max, box.max, 1e-8L * size * s + slack.Length());
       check.Near("listed length", m.listed, length, 1e-8L + slack.Length());
       check.Near("trimmed length", m.trimmedLength, s * at.trimmedLength, 1e-7L * size * s + slack.Length());
-      check.Near("offset made", m.offset, at.offset, 0);
-      check.Near("offset length", m.offsetLength, s * at.offsetLength, 1e-7L * size * s + slack.Length());
-      check.Near("offset area", m.offsetArea, s * s * at.offsetArea, 1e-7L * size * size * s * s + slack.Area());
+      CheckCopies(check, "offset", m.offsets, at.offsets, p, 1e-7L * size * s + slack.Length(),
+                  1e-7L * size * size * s * s + slack.Area());
       if (first != 0) continue;
       check.Near("extended", extension.extended, 1, 0);
       check.PointNear("extended end", extension.extendedEnd, WideImage(matrix, baseExtension.extendedEnd),
                       1e-7L * size * s + slack.Length());
       check.Near("extended length", extension.extendedLength, s * baseExtension.extendedLength,
                  1e-7L * size * s + slack.Length());
+      CheckCopies(check, "open offset", extension.openOffsets, baseExtension.openOffsets, p,
+                  1e-7L * size * s + slack.Length(), 1e-7L * size * size * s * s + slack.Area());
     }
   }
   return check.faults;
@@ -714,9 +815,9 @@ TEST(ArcMeasures, ArcsTurningThroughAlmostNothingMeasureWhatTheyTurn) {
     ExpectOutlineMeasures(drawing, figure, 2800 + left.Length(), 8e5L + left.Lens(), box,
                           "left side of bulge " + testing::PrintToString(bulge));
     std::unique_ptr<FcPolyline> outline(PolylineFrom(figure, true));
-    std::unique_ptr<FcPolyline> copy(MakeOffsetPolyline(*outline, {1100, 400}, 10, kGapRound));
-    ASSERT_NE(copy, nullptr) << bulge;
-    EXPECT_NEAR(copy->GetLength(), 3600 + 20 * kPi, 1e-6) << bulge;
+    const std::vector<std::unique_ptr<FcPolyline>> copies = MakeOffsetPolyline(*outline, {1100, 400}, 10, kGapRound);
+    ASSERT_EQ(copies.size(), 1U) << bulge;
+    EXPECT_NEAR(copies[0]->GetLength(), 3600 + 20 * kPi, 1e-6) << bulge;
   }
   for (const double facing : {0.0, kPi / 2, kPi, 1.5 * kPi}) {
     SCOPED_TRACE(testing::Message() << "arc of radius 1e10 facing " << facing);
@@ -804,10 +905,10 @@ TEST(ArcMeasures, EditsOfFlatAndSmallArcsTakeTheirTrueShape) {
     }
   }
   std::unique_ptr<FcPolyline> square(PolylineFrom(Rectangle(1e-6, 1e-6, 0.0), true));
-  std::unique_ptr<FcPolyline> copy(MakeOffsetPolyline(*square, {0.5e-6, -1e-7}, 5e-8, kGapRound));
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->GetVertexCount(), 8);
-  EXPECT_NEAR(copy->GetLength(), 4e-6 + 2 * kPi * 5e-8, 1e-15);
+  const std::vector<std::unique_ptr<FcPolyline>> copies = MakeOffsetPolyline(*square, {0.5e-6, -1e-7}, 5e-8, kGapRound);
+  ASSERT_EQ(copies.size(), 1U);
+  EXPECT_EQ(copies[0]->GetVertexCount(), 8);
+  EXPECT_NEAR(copies[0]->GetLength(), 4e-6 + 2 * kPi * 5e-8, 1e-15);
   const Wide left = drawing.Trim(PolylineFrom(Rectangle(1e-6, 1e-6, 0.0), true), 0, {0.5e-6, 0}, 1e-7);
   EXPECT_NEAR(static_cast<double>(left), 3.8e-6, 1e-15);
 }
@@ -847,12 +948,8 @@ CornerEdits EditCorner(ArcMeasures& drawing, const std::vector<Vertex>& figure, 
   std::unique_ptr<FcPolyline> outline(PolylineFrom(figure, true));
   outline->Transform(m);
   e.area = outline->GetArea();
-  std::unique_ptr<FcPolyline> copy(
-      MakeOffsetPolyline(*outline, Narrow(WideImage(m, {0, figure[0].y - 0.001})), 0.02 * p.scale, kGapRound));
-  if (copy) {
-    e.offsetLength = copy->GetLength();
-    e.offsetArea = copy->GetArea();
-  }
+  MeasureCopies(MakeOffsetPolyline(*outline, Narrow(WideImage(m, {0, figure[0].y - 0.001})), 0.02 * p.scale, kGapRound),
+                e.offsetLength, e.offsetArea);
   const WideSegment corner{{figure[1].x, figure[1].y}, {figure[2].x, figure[2].y}, figure[1].bulge};
   const WidePt c = corner.Centre();
   const Wide r = corner.Radius();

@@ -242,6 +242,37 @@ TEST_F(OffsetCommandTest, EverythingARunMadeGoesWithOneUndoAndOtherKindsAreRefus
   EXPECT_EQ(UndoNames().size(), steps);
 }
 
+// Where the distance parts a polyline's copy, every part is added, all in
+// the run's one undo step; where it leaves nothing, the run says so and
+// adds nothing. Two 100 by 100 squares joined by a neck 10 wide: inwards
+// by 7.5 each square keeps its copy, by 60 neither does.
+TEST_F(OffsetCommandTest, APolylineWhoseCopyPartsAddsEveryPartInOneStepAndOneWithNoneAddsNothing) {
+  Add<FcPolyline>([](FcPolyline& p) {
+    for (const FcPoint2d& at : {FcPoint2d{50, 50}, {150, 50}, {150, 95}, {170, 95}, {170, 50}, {270, 50}, {270, 150},
+                                {170, 150}, {170, 105}, {150, 105}, {150, 150}, {50, 150}}) {
+      p.AppendVertex(at, 0, 0, 0);
+    }
+    p.SetClosed(true);
+  });
+  const std::size_t steps = UndoNames().size();
+  ASSERT_TRUE(RunScript(script_, "offset", {"60", "100,50", "100,100", ""}));
+  EXPECT_EQ(LastPrinted(), kCannot);
+  EXPECT_EQ(EntitiesOf<FcPolyline>().size(), 1u);
+  EXPECT_EQ(UndoNames().size(), steps);
+
+  ASSERT_TRUE(RunScript(script_, "offset", {"7.5", "100,50", "100,100", ""}));
+  std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+  ASSERT_EQ(polylines.size(), 3u);
+  for (const std::size_t k : {1u, 2u}) {
+    EXPECT_TRUE(polylines[k]->IsClosed()) << k;
+    EXPECT_NEAR(polylines[k]->GetArea(), 85.0 * 85.0, 1e-6) << k;
+  }
+  EXPECT_EQ(UndoNames().size(), steps + 1);
+  ASSERT_TRUE(script_.Run({"undo"}));
+  EXPECT_EQ(LastPrinted(), "Undo : Offset");
+  EXPECT_EQ(EntitiesOf<FcPolyline>().size(), 1u);
+}
+
 // OFFSETDIST at exactly 0 (set as a variable) is neither mode: straight
 // kinds give no distance, circles go through the point, ellipses are left
 // alone without a word.

@@ -13,13 +13,18 @@
 #include "core/matrix2d.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_offset_parts.h"
+#include "tests/support/polyline_distance.h"
 #include "tests/support/polyline_expect.h"
 
 namespace {
 
+// The copy of a source whose copy is one piece; null when there is none.
 std::unique_ptr<FcPolyline> Offset(const FcPolyline& source, const FcPoint2d& point, double distance,
                                    OffsetGapType gap = kGapExtend) {
-  return std::unique_ptr<FcPolyline>(MakeOffsetPolyline(source, point, distance, gap));
+  std::vector<std::unique_ptr<FcPolyline>> copies = MakeOffsetPolyline(source, point, distance, gap);
+  EXPECT_LE(copies.size(), 1U) << "copies";
+  if (copies.empty()) return nullptr;
+  return std::move(copies.front());
 }
 
 const double kQuarter = std::tan(std::atan(1.0) / 2.0);  // bulge of a quarter circle
@@ -106,12 +111,19 @@ TEST(PolylineOffset, ArcsThatCrossAtAConcaveJointAreCutToTheirCrossing) {
   ExpectVertices(*result, {{-1, 0, kept}, {10, std::sqrt(11.0), kept}, {21, 0, 0}});
 }
 
-// The fourth piece crosses the first: what lay between is a loop and goes.
-TEST(PolylineOffset, APieceThatCrossesAnEarlierOneCutsOffTheLoop) {
+// The fourth piece crosses the first: the copy is what lies at the
+// distance, the first piece up to a unit short of the fourth side, the
+// square the hook's box holds, and the fourth piece below the first side.
+TEST(PolylineOffset, APieceThatCrossesAnEarlierOneLeavesWhatLiesAtTheDistance) {
   const FcPolyline hook = PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {6, 4, 0}, {6, -4, 0}}, false);
-  const std::unique_ptr<FcPolyline> result = Offset(hook, {5, 0.5}, 1.0);
-  ASSERT_NE(result, nullptr);
-  ExpectVertices(*result, {{0, 1, 0}, {7, 1, 0}, {7, -4, 0}});
+  const std::vector<std::unique_ptr<FcPolyline>> copies = MakeOffsetPolyline(hook, {5, 0.5}, 1.0, kGapExtend);
+  ASSERT_EQ(copies.size(), 3U);
+  ExpectVertices(*copies[0], {{0, 1, 0}, {5, 1, 0}}, "along the first side");
+  EXPECT_FALSE(copies[0]->IsClosed());
+  ExpectVertices(*copies[1], {{7, -1, 0}, {7, -4, 0}}, "below the first side");
+  EXPECT_FALSE(copies[1]->IsClosed());
+  ExpectVertices(*copies[2], {{7, 1, 0}, {9, 1, 0}, {9, 3, 0}, {7, 3, 0}}, "within the hook");
+  EXPECT_TRUE(copies[2]->IsClosed());
 }
 
 // A counter-clockwise half circle below its chord, centre (5,0), radius 5.
@@ -147,17 +159,20 @@ TEST(PolylineOffset, APointOnAStraightSegmentsLineSendsTheWholePolylineOneWay) {
 }
 
 // The small arc in the middle would need a negative radius: it is left
-// out and its neighbours, whose offsets are collinear, both stay whole.
-TEST(PolylineOffset, AnArcThatCollapsesIsLeftOutAndItsNeighboursJoinAcrossTheGap) {
+// out, and the gaps at its ends, where an arc takes part, are rounded
+// about its ends up to where those arcs meet, 2 from both: a straight
+// join across lay farther than the distance.
+TEST(PolylineOffset, AnArcThatCollapsesIsLeftOutAndTheGapsAtItsEndsAreRounded) {
   const FcPolyline dip = PolylineOf({{-10, 0, 0}, {0, 0, 1.0}, {2, 0, 0}, {12, 0, 0}}, false);
   const std::unique_ptr<FcPolyline> result = Offset(dip, {-5, 3}, 2.0);
   ASSERT_NE(result, nullptr);
-  ExpectVertices(*result, {{-10, 2, 0}, {0, 2, 0}, {2, 2, 0}, {12, 2, 0}});
+  const double sixth = -std::tan(std::acos(-1.0) / 24.0);  // a clockwise turn of 30 degrees
+  ExpectVertices(*result, {{-10, 2, 0}, {0, 2, sixth}, {1, std::sqrt(3.0), sixth}, {2, 2, 0}, {12, 2, 0}});
 }
 
-// Collinear segments offset to parallel pieces: both ends stay, so the
-// joint has two equal vertices. Each vertex keeps its source's widths.
-TEST(PolylineOffset, KeepsWidthsPerVertexAndCollinearJointsTwice) {
+// Collinear segments offset to collinear pieces, which meet at one
+// vertex. Each vertex keeps its source's widths.
+TEST(PolylineOffset, KeepsWidthsPerVertex) {
   FcPolyline source;
   source.AppendVertex({0, 0}, 1, 2, 0);
   source.AppendVertex({5, 0}, 3, 4, 0);
@@ -166,9 +181,9 @@ TEST(PolylineOffset, KeepsWidthsPerVertexAndCollinearJointsTwice) {
   source.SetColor(3);
   const std::unique_ptr<FcPolyline> result = Offset(source, {2, -1}, 1.0);
   ASSERT_NE(result, nullptr);
-  ExpectVertices(*result, {{0, -1, 0}, {5, -1, 0}, {5, -1, 0}, {11, -1, 0}, {11, 5, 0}});
-  const double widths[][2] = {{1, 2}, {3, 4}, {3, 4}, {5, 6}, {7, 8}};
-  for (int i = 0; i < 5; ++i) {
+  ExpectVertices(*result, {{0, -1, 0}, {5, -1, 0}, {11, -1, 0}, {11, 5, 0}});
+  const double widths[][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(result->GetVertices()[i].startWidth, widths[i][0]) << i;
     EXPECT_EQ(result->GetVertices()[i].endWidth, widths[i][1]) << i;
   }
@@ -210,7 +225,8 @@ TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
 // the round corners at its lips cross above it and are cut there, at
 // sqrt(15) above the lips, where the joins at its bottom went round each
 // other in a loop that came nearer the outline than the distance. Cut
-// straight, the corners at its bottom are cut off by the lips' corners.
+// straight, each lip's corner crosses straight what is kept of its round
+// corner, up to where those cross.
 TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
   const FcPolyline notched = PolylineOf(
       {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {11, 10, 0}, {11, 1.5, 0}, {9, 1.5, 0}, {9, 10, 0}, {0, 10, 0}}, true);
@@ -223,7 +239,7 @@ TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
     std::vector<VertexXYB> top;
   } cases[] = {
       {kGapRound, {{20, 14, 0}, {11, 14, cut}, {10, lip, cut}, {9, 14, 0}}},
-      {kGapStraight, {{20, 14, 0}, {11, 14, 0}, {10, 13, 0}, {9, 14, 0}}},
+      {kGapStraight, {{20, 14, 0}, {11, 14, 0}, {10, lip, 0}, {9, 14, 0}}},
   };
   for (const Case& c : cases) {
     const std::string where = "gap type " + std::to_string(c.gap);
@@ -266,21 +282,6 @@ TEST(PolylineOffset, AClosedOutlineWhoseClosingArcGivesWayStaysClosed) {
       ExpectVertices(*result, {{d, d, 0}, {10 - d, d, 0}, {10 - d, 6 - d, 0}, {d, 6 - d, 0}}, where);
     }
   }
-}
-
-// The closed outline started at each vertex, run both ways.
-std::vector<std::pair<std::string, FcPolyline>> EveryStartBothWays(const std::vector<VertexXYB>& outline) {
-  std::vector<std::pair<std::string, FcPolyline>> forms;
-  for (const bool reversed : {false, true}) {
-    for (std::size_t first = 0; first < outline.size(); ++first) {
-      std::vector<VertexXYB> turned(outline);
-      std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(first), turned.end());
-      FcPolyline polyline = PolylineOf(turned, true);
-      if (reversed) polyline.Reverse();
-      forms.emplace_back("from vertex " + std::to_string(first) + (reversed ? " reversed" : ""), std::move(polyline));
-    }
-  }
-  return forms;
 }
 
 // A unit square whose bottom side carries the bulge.
@@ -394,7 +395,7 @@ void ExpectEveryPointAtTheDistance(const FcPolyline& source, const FcPolyline& c
     const FcPoint2d b{next.x, next.y};
     if (ArcFromChordBulge(a, v[k].bulge, b, centre, &middle, nullptr) == 0) middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
     for (const FcPoint2d& p : {a, middle}) {
-      EXPECT_NEAR(DistanceToPolyline(source, p), distance, 1e-7 * distance) << where << ", segment " << k;
+      EXPECT_NEAR(DistanceToOutline(source, p), distance, 1e-7 * distance) << where << ", segment " << k;
     }
   }
 }
@@ -404,16 +405,13 @@ void ExpectEveryPointAtTheDistance(const FcPolyline& source, const FcPolyline& c
 // copy of a nearly whole circle beside them, or the copy of a short arc
 // curving the other way gives way. The loop kept was the one met first,
 // which hung on where the outline started and which way it ran, and some
-// of its points came nearer the outline than the distance. Of the loops
-// an inward copy parts into, the largest is kept.
+// of its points came nearer the outline than the distance.
 TEST(PolylineOffset, LoopsOfPiecesThatAreNotNeighboursAreCutTheSameFromEveryStart) {
   const std::vector<VertexXYB> tab{{-0.5, -0.33, 7965.87}, {0.5, -0.33, 0}, {0.5, 0.33, 0}, {-0.5, 0.33, 0}};
   // Its right side an arc of radius 1.4 curving inwards, which the
   // distance makes give way.
   const std::vector<VertexXYB> givesWay{
       {-0.5, -0.41, 0.5339}, {0.5, -0.41, 548702.7}, {0.5, 0.41, -0.18}, {-0.5, 0.41, 0}};
-  const std::vector<VertexXYB> notched{{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {5, 4, 0},
-                                       {5, 1.5, 0}, {4, 1.5, 0}, {4, 4, 0}, {0, 4, 0}};
   const CopyFromEveryStart cases[] = {
       {"a unit square with a side of bulge 1e4, by 100", SquareWithBottomBulge(1, 1e4), {0.5, -1e4}, 100, 1, 0,
        kGapRound},
@@ -422,9 +420,6 @@ TEST(PolylineOffset, LoopsOfPiecesThatAreNotNeighboursAreCutTheSameFromEveryStar
        0, kGapExtend},
       {"a tab on a circle of bulge 7965.87", tab, {0, -5000}, 40, 1, 0, kGapRound},
       {"a tab on a circle with an inward arc that gives way", givesWay, {1e6, 0}, 4000, 1, 0, kGapRound},
-      // Inwards the neck parts it in two, 2 by 2 and 3 by 2, each rounded
-      // at a corner by the notch's: the larger is kept.
-      {"a notched rectangle inwards", notched, {8, 2}, 1, -1, 5, kGapRound},
   };
   for (const CopyFromEveryStart& c : cases) {
     ExpectTheSameCopyFromEveryStart(c);
@@ -432,7 +427,6 @@ TEST(PolylineOffset, LoopsOfPiecesThatAreNotNeighboursAreCutTheSameFromEveryStar
     const std::unique_ptr<FcPolyline> copy = Offset(source, c.point, c.distance, c.gap);
     ASSERT_NE(copy, nullptr) << c.what;
     if (c.gap == kGapRound) ExpectEveryPointAtTheDistance(source, *copy, c.distance, c.what);
-    if (c.side < 0) EXPECT_GT(copy->GetArea(), 6.0) << c.what;
   }
 }
 
@@ -453,38 +447,29 @@ TEST(PolylineOffset, APieceFindsAnEarlierSegmentPastAThousandOthers) {
   for (int i = 1; i <= 1000; ++i) vertices.push_back({10.0 + 0.001 * (i % 2), 4.0 * i / 1000, 0});
   vertices.push_back({6, 4, 0});
   vertices.push_back({6, -4, 0});
-  const std::unique_ptr<FcPolyline> result = Offset(PolylineOf(vertices, false), {5, 0.5}, 1.0);
-  ASSERT_NE(result, nullptr);
-  ExpectVertices(*result, {{0, 1, 0}, {7, 1, 0}, {7, -4, 0}});
+  const std::vector<std::unique_ptr<FcPolyline>> copies =
+      MakeOffsetPolyline(PolylineOf(vertices, false), {5, 0.5}, 1.0, kGapExtend);
+  ASSERT_EQ(copies.size(), 3U);
+  ExpectVertices(*copies[0], {{0, 1, 0}, {5, 1, 0}}, "along the first side");
+  ExpectVertices(*copies[1], {{7, -1, 0}, {7, -4, 0}}, "below the first side");
+  EXPECT_TRUE(copies[2]->IsClosed());
+  EXPECT_NEAR(copies[2]->GetLength(), 8.0, 1e-3) << "within the hook";
 }
 
-// Each piece of a long chain looks at the boxes along one path of the tree
-// and a few beside it, not at every segment before it.
-TEST(PolylineOffset, ALongChainLooksAtFewBoxesPerPiece) {
+// Each piece of a long chain meets the few pieces and bands its box
+// overlaps, not every segment before it.
+TEST(PolylineOffset, ALongChainMeetsFewPiecesPerPiece) {
   constexpr int kCount = 20000;
   std::vector<VertexXYB> vertices;
   for (int i = 0; i < kCount; ++i) vertices.push_back({1.0 * i, 1.0 * (i % 2), 0.3 * (i % 3 - 1)});
   const FcPolyline source = PolylineOf(vertices, false);
   OffsetSideChoice choice;
   ASSERT_TRUE(ChooseOffsetSide(source, {0.5, 10}, choice));
-  FcPolyline result;
-  OffsetChain chain(result);
-  const std::vector<PolylineVertex>& v = source.GetVertices();
-  for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-    OffsetPiece piece;
-    if (OffsetSegment(v[i], v[i + 1], choice.side, 1e-12, piece)) {
-      JoinOffsetSegment(VertexPoint(v[i]), piece, choice.side, kGapExtend, chain);
-    }
-  }
-  EXPECT_GE(result.GetVertexCount(), kCount);
-  EXPECT_LE(chain.BoxesLookedAt(), 100LL * kCount);
-  const std::unique_ptr<FcPolyline> made = Offset(source, {0.5, 10}, 1e-12);
-  ASSERT_NE(made, nullptr);
-  ASSERT_EQ(made->GetVertexCount(), result.GetVertexCount());
-  for (int i = 0; i < result.GetVertexCount(); ++i) {
-    EXPECT_EQ(made->GetVertex(i)->x, result.GetVertex(i)->x);
-    EXPECT_EQ(made->GetVertex(i)->y, result.GetVertex(i)->y);
-  }
+  OffsetWork work;
+  const std::vector<std::unique_ptr<FcPolyline>> copies = OffsetCopies(source, choice.side, 0.01, kGapExtend, work);
+  ASSERT_EQ(copies.size(), 1U);
+  EXPECT_GE(copies[0]->GetVertexCount(), kCount);
+  EXPECT_LE(work.pairsMet, 100LL * kCount);
 }
 
 // A figure far smaller than the circle of one of its arcs, placed far from

@@ -1,0 +1,443 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/arcs.h"
+#include "core/bulge_arc.h"
+#include "core/bulge_crossings.h"
+#include "core/partial_arc_bulge.h"
+#include "core/point_ops.h"
+#include "entities/polylines/polyline_offset_parts.h"
+
+// The distance from the source crosses the offset distance only on the
+// boundary of the band about some segment: that segment's offsets on both
+// sides and the circles about its ends. A candidate cut wherever it meets
+// another candidate or such a boundary thus lies, between two cuts, wholly
+// at the distance or wholly nearer, and its middle tells which. Each
+// candidate is cut and judged on its own, and only what is kept is held:
+// the crossings of a densely drawn outline's copy, of which there may be
+// many for each side, never are.
+
+namespace {
+
+// A point where a candidate is cut, `along` it from its start. A cut met
+// with another candidate is found at the same point from both, which the
+// parts that end there share.
+struct CutPoint {
+  double along = 0.0;
+  FcPoint2d point;
+  bool shared = false;
+};
+
+// A length for a piece of up to half a circle, where the chord grows all
+// the way, else the turn from the start.
+double Along(const PolylineVertex& start, const FcPoint2d& end, const FcPoint2d& p) {
+  BulgeArc arc;
+  if (std::fabs(start.bulge) > 1.0 && BulgeArcOf(VertexPoint(start), start.bulge, end, arc)) {
+    return SweepAlongBulge(arc.centre, start.bulge, VertexPoint(start), p);
+  }
+  return DistanceBetween(VertexPoint(start), p);
+}
+
+FcPoint2d MiddleOf(const OffsetPiece& piece) {
+  const FcPoint2d a = VertexPoint(piece.start);
+  const FcPoint2d b = VertexPoint(piece.end);
+  FcPoint2d centre;
+  FcPoint2d middle;
+  if (ArcFromChordBulge(a, piece.start.bulge, b, centre, &middle, nullptr) == 0) middle = MidPoint(a, b);
+  return middle;
+}
+
+SegmentBounds BoxOf(const OffsetPiece& piece) {
+  return LooseSegmentBounds(VertexPoint(piece.start), piece.start.bulge, VertexPoint(piece.end));
+}
+
+SegmentBounds Widened(SegmentBounds box, double by) {
+  box.min.x -= by;
+  box.min.y -= by;
+  box.max.x += by;
+  box.max.y += by;
+  return box;
+}
+
+// How far the point lies outside the box, no farther than from anything
+// in it.
+double BoxGap(const SegmentBounds& box, const FcPoint2d& p) {
+  const double dx = std::fmax(std::fmax(box.min.x - p.x, p.x - box.max.x), 0.0);
+  const double dy = std::fmax(std::fmax(box.min.y - p.y, p.y - box.max.y), 0.0);
+  return std::hypot(dx, dy);
+}
+
+// The part of the piece from `from` to `to`, both on it, `to` not before
+// `from`.
+OffsetPiece PartOf(const OffsetPiece& piece, const FcPoint2d& from, const FcPoint2d& to) {
+  OffsetPiece part = piece;
+  const FcPoint2d next = VertexPoint(piece.end);
+  PolylineVertex& v = part.start;
+  if (v.bulge != 0.0 && from != VertexPoint(piece.start)) SetPartialArcBulge(v, next, from, ArcPart::kCutToNext);
+  MoveVertexTo(v, from);
+  if (v.bulge != 0.0 && to != next) SetPartialArcBulge(v, next, to, ArcPart::kVertexToCut);
+  MoveVertexTo(part.end, to);
+  return part;
+}
+
+SegmentBounds BoxOf(const OffsetMitre& m) {
+  return {{std::fmin(std::fmin(m.vertex.x, m.from.x), std::fmin(m.meeting.x, m.to.x)),
+           std::fmin(std::fmin(m.vertex.y, m.from.y), std::fmin(m.meeting.y, m.to.y))},
+          {std::fmax(std::fmax(m.vertex.x, m.from.x), std::fmax(m.meeting.x, m.to.x)),
+           std::fmax(std::fmax(m.vertex.y, m.from.y), std::fmax(m.meeting.y, m.to.y))}};
+}
+
+// How far the point lies within the line from a to b on the side the
+// corner c lies.
+double Within(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& c, const FcPoint2d& p) {
+  const double length = DistanceBetween(a, b);
+  if (!(length > 0.0)) return 0.0;
+  const double towardsC = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  const double towardsP = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+  return std::copysign(1.0, towardsC) * towardsP / length;
+}
+
+// Whether the point lies within the extended corner by more than the
+// tolerance: its four sides make a convex figure.
+bool WithinMitre(const OffsetMitre& m, const FcPoint2d& p, double tolerance) {
+  const FcPoint2d corners[4] = {m.vertex, m.from, m.meeting, m.to};
+  for (int k = 0; k < 4; ++k) {
+    if (!(Within(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4], p) > tolerance)) return false;
+  }
+  return true;
+}
+
+OffsetBoxTree MitreBoxes(const std::vector<OffsetMitre>& mitres) {
+  std::vector<SegmentBounds> boxes;
+  boxes.reserve(mitres.size());
+  for (const OffsetMitre& m : mitres) boxes.push_back(BoxOf(m));
+  return OffsetBoxTree(boxes);
+}
+
+class CandidateCutter {
+ public:
+  CandidateCutter(const OffsetSource& source, const OffsetCandidates& candidates, OffsetWork& work)
+      : source_(source), candidates_(candidates.pieces), mitres_(candidates.mitres), work_(work),
+        tree_(Boxes(candidates.pieces)), mitreTree_(MitreBoxes(candidates.mitres)) {}
+
+  std::vector<OffsetPart> Run() {
+    for (const OffsetCandidate& c : candidates_) {
+      dropped_.push_back(WhollyNearer(c, SpanOf(c, VertexPoint(c.piece.start), VertexPoint(c.piece.end))));
+    }
+    std::vector<OffsetPart> kept;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) CutAndJudge(i, kept);
+    return kept;
+  }
+
+ private:
+  static OffsetBoxTree Boxes(const std::vector<OffsetCandidate>& candidates) {
+    std::vector<SegmentBounds> boxes;
+    boxes.reserve(candidates.size());
+    for (const OffsetCandidate& c : candidates) boxes.push_back(BoxOf(c.piece));
+    return OffsetBoxTree(boxes);
+  }
+
+  // A stretch of a candidate, `from` to `to` along it, and every point of
+  // it within `within` of its middle (half its length, and a little more
+  // for the rounding).
+  struct Span {
+    OffsetPiece part;
+    double from = 0.0;
+    double to = 0.0;
+    FcPoint2d middle;
+    double length = 0.0;
+    double within = 0.0;
+    // How far beyond a part its ridge is looked for.
+    double probe = 0.0;
+  };
+  Span SpanOf(const OffsetCandidate& c, const FcPoint2d& from, const FcPoint2d& to) const {
+    Span span;
+    span.part = PartOf(c.piece, from, to);
+    const OffsetPiece& p = span.part;
+    const PolylineVertex& start = c.piece.start;
+    const FcPoint2d end = VertexPoint(c.piece.end);
+    span.from = from == VertexPoint(start) ? 0.0 : Along(start, end, from);
+    span.to = Along(start, end, to);
+    span.middle = MiddleOf(p);
+    span.length = BulgeSegmentLength(VertexPoint(p.start), VertexPoint(p.end), p.start.bulge);
+    span.within = span.length / 2.0 + 2.0 * source_.Near(span.middle);
+    span.probe = 4.0 * std::fmax(1e-7 * source_.distance, std::fmax(c.rounding, source_.rounding));
+    return span;
+  }
+
+  // What may cut a span or come nearer to it than the distance: other
+  // candidates, source segments whose band's edge it may cross, and those
+  // by which its parts are judged, with how much farther than the
+  // distance each lies from its middle, nearest first, where a part nearer
+  // than the distance most likely finds one nearer still.
+  struct Near {
+    std::vector<int> candidates;
+    std::vector<int> bands;
+    std::vector<OffsetPiece> edges;
+    std::vector<std::pair<double, int>> segments;
+  };
+
+  Near Gather(const Span& span) const {
+    Near near;
+    tree_.FirstNear(BoxOf(span.part), [&](int k) {
+      near.candidates.push_back(k);
+      return false;
+    });
+    source_.boxes->FirstNear(Widened(BoxOf(span.part), source_.distance), [&](int j) {
+      near.bands.push_back(j);
+      return false;
+    });
+    return near;
+  }
+
+  // Of what may reach the larger span, what may reach this one. A
+  // candidate that lies wholly nearer than the distance meets this one
+  // only where it is nearer too, which changes nothing.
+  Near Narrowed(std::size_t i, const Span& span, const Near& wider) const {
+    Near near;
+    for (int k : wider.candidates) {
+      const std::size_t other = static_cast<std::size_t>(k);
+      const OffsetPiece& q = candidates_[other].piece;
+      if (other == i || dropped_[other] || BoxGap(BoxOf(q), span.middle) > span.within) continue;
+      if (DistanceToSegment(q.start, q.end, span.middle) <= span.within) near.candidates.push_back(k);
+    }
+    const int count = source_.SegmentCount();
+    for (int j : wider.bands) {
+      const PolylineVertex& start = source_.Start(j);
+      const FcPoint2d end = VertexPoint(source_.End(j));
+      if (BoxGap(LooseSegmentBounds(VertexPoint(start), start.bulge, end), span.middle) - source_.distance >
+          span.within + span.probe) {
+        continue;
+      }
+      // The band's edge lies the distance off the segment: as far from the
+      // middle as the middle's distance differs from that, or farther.
+      const double off = DistanceToSegment(source_.Start(j), source_.End(j), span.middle) - source_.distance;
+      if (off > span.within + span.probe) continue;
+      near.bands.push_back(j);
+      near.segments.push_back({off, j});
+      if (off < -span.within) continue;
+      OffsetPiece other;
+      if (OffsetSegment(source_.Start(j), source_.End(j), -source_.side, source_.distance, other) &&
+          DistanceToSegment(other.start, other.end, span.middle) <= span.within) {
+        near.edges.push_back(other);
+      }
+      AddCircle(span, VertexPoint(source_.Start(j)), near.edges);
+      if (!source_.closed && j == count - 1) AddCircle(span, VertexPoint(source_.End(j)), near.edges);
+    }
+    std::sort(near.segments.begin(), near.segments.end());
+    return near;
+  }
+
+  // The circle of the distance about a source vertex, as two half
+  // circles, where it comes near the span.
+  void AddCircle(const Span& span, const FcPoint2d& centre, std::vector<OffsetPiece>& edges) const {
+    if (std::fabs(DistanceBetween(span.middle, centre) - source_.distance) > span.within) return;
+    PolylineVertex east;
+    PolylineVertex west;
+    MoveVertexTo(east, {centre.x + source_.distance, centre.y});
+    MoveVertexTo(west, {centre.x - source_.distance, centre.y});
+    east.bulge = 1.0;
+    west.bulge = 1.0;
+    edges.push_back({east, west});
+    edges.push_back({west, east});
+  }
+
+  // The distance is 1-Lipschitz: where the middle lies nearer than the
+  // distance by more than half the span, no point of it can be at it.
+  bool WhollyNearer(const OffsetCandidate& c, const Span& span) const {
+    const double least = source_.distance - span.length / 2.0;
+    if (!(least > 0.0)) return false;
+    return source_.AnyNearer(span.middle, least, c.rounding);
+  }
+
+  // A cut at a point of the candidate that lies within the span.
+  void Add(const OffsetCandidate& c, const Span& span, const FcPoint2d& p, bool shared,
+           std::vector<CutPoint>& cuts) const {
+    const double near = source_.Near(p);
+    const OffsetPiece& part = span.part;
+    if (DistanceBetween(p, VertexPoint(part.start)) <= near || DistanceBetween(p, VertexPoint(part.end)) <= near) {
+      return;
+    }
+    const double along = Along(c.piece.start, VertexPoint(c.piece.end), p);
+    if (along <= span.from || along >= span.to) return;
+    cuts.push_back({along, p, shared});
+  }
+
+  // The whole candidate is met, never its span, so that a crossing of two
+  // candidates is found at the same point from both.
+  void AddCrossings(const OffsetCandidate& c, const Span& span, const OffsetPiece& first, const OffsetPiece& second,
+                    bool shared, std::vector<CutPoint>& cuts) const {
+    ++work_.pairsMet;
+    FcPoint2d points[2];
+    const int found = IntersectBulgedSegments(VertexPoint(first.start), first.start.bulge, VertexPoint(first.end),
+                                              VertexPoint(second.start), second.start.bulge, VertexPoint(second.end),
+                                              points);
+    for (int k = 0; k < found; ++k) Add(c, span, points[k], shared, cuts);
+  }
+
+  // Where the candidate meets another, found in the candidates' order
+  // whichever is cut, and where an end of the other lies on it: a piece
+  // that overlaps or only touches another crosses it nowhere.
+  void AddCandidateCuts(std::size_t i, const Span& span, const Near& near, std::vector<CutPoint>& cuts) const {
+    const OffsetCandidate& c = candidates_[i];
+    for (int k : near.candidates) {
+      const std::size_t other = static_cast<std::size_t>(k);
+      const OffsetPiece& q = candidates_[other].piece;
+      if (other < i) {
+        AddCrossings(c, span, q, c.piece, true, cuts);
+      } else {
+        AddCrossings(c, span, c.piece, q, true, cuts);
+      }
+      for (const PolylineVertex* end : {&q.start, &q.end}) {
+        const FcPoint2d p = VertexPoint(*end);
+        if (DistanceToSegment(span.part.start, span.part.end, p) <= source_.Near(p)) Add(c, span, p, true, cuts);
+      }
+    }
+  }
+
+  // Where the candidate crosses the edge of the band about a source
+  // segment near it. The edge on the offset side is that segment's
+  // candidate, met above.
+  void AddBandCuts(const OffsetCandidate& c, const Span& span, const Near& near, std::vector<CutPoint>& cuts) const {
+    for (const OffsetPiece& edge : near.edges) AddCrossings(c, span, c.piece, edge, false, cuts);
+  }
+
+  // Whether the part lies at the distance, judged at its middle. A part
+  // on the ridge between two sides of the source, as the copy of a strip
+  // by exactly its half-width is, has the source as near beyond it: it
+  // bounds nothing and is no copy.
+  bool AtDistance(const OffsetCandidate& c, const OffsetPiece& part, const Span& span, const Near& near) const {
+    const FcPoint2d a = VertexPoint(part.start);
+    const FcPoint2d b = VertexPoint(part.end);
+    const FcPoint2d middle = MiddleOf(part);
+    // A part lies as loosely as its candidate, or as its own chord places
+    // it, whichever is less: near its ends a far-reaching arc's copy lies
+    // where its ends put it.
+    const double own = std::fmin(c.rounding, MagnifiedRounding(part.start, b));
+    const double distance = source_.distance;
+    const auto nearer = [&](const FcPoint2d& p, double least) {
+      return std::any_of(near.segments.begin(), near.segments.end(),
+                         [&](const std::pair<double, int>& j) { return source_.Nearer(j.second, p, least, own); });
+    };
+    if (nearer(middle, distance)) return false;
+    // What an extended corner holds lies within the copy, however far.
+    const double tolerance = source_.Near(middle);
+    const SegmentBounds at{middle, middle};
+    const auto within = [&](int k) { return WithinMitre(mitres_[static_cast<std::size_t>(k)], middle, tolerance); };
+    if (mitreTree_.FirstNear(at, within) >= 0) return false;
+    const double chord = DistanceBetween(a, b);
+    if (!(chord > 0.0)) return false;
+    // The tangent at an arc's middle runs along its chord; the side's
+    // normal to it points away from the source.
+    const double scale = source_.side * span.probe / chord;
+    const FcPoint2d beyond{middle.x - scale * (b.y - a.y), middle.y + scale * (b.x - a.x)};
+    return !nearer(beyond, distance);
+  }
+
+  // A span that many curves may cut is halved first, each half judged by
+  // what reaches it: where a densely drawn outline's copy spans many of
+  // its sides, each stretch of a candidate then meets the few curves that
+  // decide it, where the whole candidate met every one of them.
+  void CutSpan(std::size_t i, const Span& span, const Near& wider, std::vector<OffsetPart>& kept) const {
+    const OffsetCandidate& c = candidates_[i];
+    if (WhollyNearer(c, span)) return;
+    const Near near = Narrowed(i, span, wider);
+    if (!near.segments.empty()) {
+      const int nearest = near.segments.front().second;
+      if (source_.Nearer(nearest, span.middle, source_.distance, c.rounding)) {
+        TrimByNearest(i, span, near, nearest, kept);
+        return;
+      }
+    }
+    const std::size_t curves = near.candidates.size() + near.edges.size();
+    if (curves > kCurvesPerSpan && span.length > 64.0 * source_.Near(span.middle)) {
+      CutSpan(i, SpanOf(c, VertexPoint(span.part.start), span.middle), near, kept);
+      CutSpan(i, SpanOf(c, span.middle, VertexPoint(span.part.end)), near, kept);
+      return;
+    }
+    std::vector<CutPoint> cuts;
+    AddCandidateCuts(i, span, near, cuts);
+    AddBandCuts(c, span, near, cuts);
+    std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
+    // Cuts within the rounding of one another are one, where the cut met
+    // with another candidate wins.
+    std::vector<CutPoint> merged;
+    for (const CutPoint& cut : cuts) {
+      if (!merged.empty() && DistanceBetween(merged.back().point, cut.point) <= source_.Near(cut.point)) {
+        if (cut.shared && !merged.back().shared) merged.back() = cut;
+        continue;
+      }
+      merged.push_back(cut);
+    }
+    FcPoint2d from = VertexPoint(span.part.start);
+    for (std::size_t k = 0; k <= merged.size(); ++k) {
+      const FcPoint2d to = k < merged.size() ? merged[k].point : VertexPoint(span.part.end);
+      const OffsetPiece part = PartOf(c.piece, from, to);
+      if (AtDistance(c, part, span, near)) kept.push_back({part, c.order, static_cast<int>(i), c.straightened});
+      from = to;
+    }
+  }
+
+  // The span's middle lies nearer segment j than the distance: the span
+  // is cut where it crosses the edge of j's band, the stretches within
+  // it go, and the others go on to be cut by what reaches them. Where many
+  // sides crowd a candidate, the nearest take most of it at once.
+  void TrimByNearest(std::size_t i, const Span& span, const Near& near, int j, std::vector<OffsetPart>& kept) const {
+    const OffsetCandidate& c = candidates_[i];
+    std::vector<CutPoint> cuts;
+    OffsetPiece edge;
+    for (const int side : {-1, 1}) {
+      if (OffsetSegment(source_.Start(j), source_.End(j), side * source_.side, source_.distance, edge)) {
+        AddCrossings(c, span, c.piece, edge, false, cuts);
+      }
+    }
+    std::vector<OffsetPiece> circles;
+    Span everywhere = span;
+    everywhere.within = std::numeric_limits<double>::infinity();
+    AddCircle(everywhere, VertexPoint(source_.Start(j)), circles);
+    AddCircle(everywhere, VertexPoint(source_.End(j)), circles);
+    for (const OffsetPiece& circle : circles) AddCrossings(c, span, c.piece, circle, false, cuts);
+    // Crossing the edge nowhere, the span lies within the band all along.
+    if (cuts.empty()) return;
+    std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
+    FcPoint2d from = VertexPoint(span.part.start);
+    for (std::size_t k = 0; k <= cuts.size(); ++k) {
+      const FcPoint2d to = k < cuts.size() ? cuts[k].point : VertexPoint(span.part.end);
+      if (DistanceBetween(from, to) <= source_.Near(to)) continue;
+      const Span stretch = SpanOf(c, from, to);
+      from = to;
+      if (source_.Nearer(j, stretch.middle, source_.distance, c.rounding)) continue;
+      CutSpan(i, stretch, near, kept);
+    }
+  }
+
+  void CutAndJudge(std::size_t i, std::vector<OffsetPart>& kept) const {
+    if (dropped_[i]) return;
+    const OffsetCandidate& c = candidates_[i];
+    const Span whole = SpanOf(c, VertexPoint(c.piece.start), VertexPoint(c.piece.end));
+    CutSpan(i, whole, Gather(whole), kept);
+  }
+
+  static constexpr std::size_t kCurvesPerSpan = 48;
+
+  const OffsetSource& source_;
+  const std::vector<OffsetCandidate>& candidates_;
+  const std::vector<OffsetMitre>& mitres_;
+  OffsetWork& work_;
+  OffsetBoxTree tree_;
+  OffsetBoxTree mitreTree_;
+  // The candidates that lie wholly nearer than the distance.
+  std::vector<bool> dropped_;
+};
+
+}  // namespace
+
+std::vector<OffsetPart> PartsAtDistance(const OffsetSource& source, const OffsetCandidates& candidates,
+                                        OffsetWork& work) {
+  return CandidateCutter(source, candidates, work).Run();
+}

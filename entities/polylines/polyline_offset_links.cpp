@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "core/arcs.h"
+#include "core/point_ops.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset_parts.h"
+
+// The parts kept are joined end to end where they meet, into loops and,
+// for an open source, chains. Where several parts leave one point, as
+// where the copy parts in two, the one that comes next along the source is
+// taken, so that neither the start nor the direction of the source decides
+// which parts go together.
+
+namespace {
+
+constexpr int kNone = -1;
+
+// The parts' starts sorted by x, to find those at a point.
+class StartIndex {
+ public:
+  explicit StartIndex(const std::vector<OffsetPart>& parts) : parts_(parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) byX_.push_back({parts[i].piece.start.x, static_cast<int>(i)});
+    std::sort(byX_.begin(), byX_.end());
+  }
+
+  template <typename Visit>
+  void AtPoint(const FcPoint2d& p, double near, Visit visit) const {
+    auto it = std::lower_bound(byX_.begin(), byX_.end(), std::pair<double, int>{p.x - near, kNone});
+    for (; it != byX_.end() && it->first <= p.x + near; ++it) {
+      if (DistanceBetween(VertexPoint(parts_[static_cast<std::size_t>(it->second)].piece.start), p) <= near) {
+        visit(it->second);
+      }
+    }
+  }
+
+ private:
+  const std::vector<OffsetPart>& parts_;
+  std::vector<std::pair<double, int>> byX_;
+};
+
+bool SamePart(const OffsetSource& source, const OffsetPart& a, const OffsetPart& b) {
+  const FcPoint2d as = VertexPoint(a.piece.start);
+  const FcPoint2d ae = VertexPoint(a.piece.end);
+  return DistanceBetween(ae, VertexPoint(b.piece.end)) <= source.Near(ae) &&
+         std::fabs(a.piece.start.bulge - b.piece.start.bulge) <= source.Near(as) / std::fmax(DistanceBetween(as, ae), source.Near(as));
+}
+
+// Parts found twice, where two candidates overlap, are kept once.
+std::vector<OffsetPart> WithoutTwins(const OffsetSource& source, std::vector<OffsetPart> parts) {
+  const StartIndex starts(parts);
+  std::vector<bool> twin(parts.size(), false);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (twin[i]) continue;
+    const FcPoint2d s = VertexPoint(parts[i].piece.start);
+    starts.AtPoint(s, source.Near(s), [&](int k) {
+      const std::size_t other = static_cast<std::size_t>(k);
+      if (other > i && SamePart(source, parts[i], parts[other])) twin[other] = true;
+    });
+  }
+  std::vector<OffsetPart> kept;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!twin[i]) kept.push_back(parts[i]);
+  }
+  return kept;
+}
+
+// In a closed source's copy every part is met at both ends. One that is
+// not is what a crossing too near a touching leaves beyond it: it goes,
+// until none is left, before it can take another part's place.
+std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector<OffsetPart> parts) {
+  const StartIndex starts(parts);
+  std::vector<std::vector<int>> next(parts.size());
+  std::vector<std::vector<int>> previous(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const FcPoint2d end = VertexPoint(parts[i].piece.end);
+    starts.AtPoint(end, source.Near(end), [&](int k) {
+      if (static_cast<std::size_t>(k) == i) return;
+      next[i].push_back(k);
+      previous[static_cast<std::size_t>(k)].push_back(static_cast<int>(i));
+    });
+  }
+  std::vector<std::size_t> ins(parts.size());
+  std::vector<std::size_t> outs(parts.size());
+  std::vector<bool> gone(parts.size(), false);
+  std::vector<std::size_t> loose;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    ins[i] = previous[i].size();
+    outs[i] = next[i].size();
+    if (ins[i] == 0 || outs[i] == 0) loose.push_back(i);
+  }
+  while (!loose.empty()) {
+    const std::size_t i = loose.back();
+    loose.pop_back();
+    if (gone[i]) continue;
+    gone[i] = true;
+    for (int k : next[i]) {
+      if (--ins[static_cast<std::size_t>(k)] == 0) loose.push_back(static_cast<std::size_t>(k));
+    }
+    for (int k : previous[i]) {
+      if (--outs[static_cast<std::size_t>(k)] == 0) loose.push_back(static_cast<std::size_t>(k));
+    }
+  }
+  std::vector<OffsetPart> kept;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!gone[i]) kept.push_back(parts[i]);
+  }
+  return kept;
+}
+
+class PartLinker {
+ public:
+  PartLinker(const OffsetSource& source, std::vector<OffsetPart> parts)
+      : source_(source), parts_(std::move(parts)), starts_(parts_), orders_(2 * source.SegmentCount()) {}
+
+  // Each chain as the parts' indices, and whether it closes.
+  void Link(std::vector<std::vector<int>>& chains, std::vector<bool>& closed) {
+    const int count = static_cast<int>(parts_.size());
+    next_.assign(parts_.size(), kNone);
+    std::vector<bool> taken(parts_.size(), false);
+    for (int a = 0; a < count; ++a) {
+      const int b = Following(a, taken);
+      if (b == kNone) continue;
+      next_[static_cast<std::size_t>(a)] = b;
+      taken[static_cast<std::size_t>(b)] = true;
+    }
+    std::vector<bool> visited(parts_.size(), false);
+    for (int a = 0; a < count; ++a) {
+      if (taken[static_cast<std::size_t>(a)] || visited[static_cast<std::size_t>(a)]) continue;
+      chains.push_back(Walk(a, visited));
+      closed.push_back(false);
+    }
+    for (int a = 0; a < count; ++a) {
+      if (visited[static_cast<std::size_t>(a)]) continue;
+      chains.push_back(Walk(a, visited));
+      closed.push_back(true);
+    }
+  }
+
+  const std::vector<OffsetPart>& Parts() const { return parts_; }
+
+ private:
+  // Of the parts that start where part a ends and that no other part
+  // leads to yet, the one next along the source.
+  int Following(int a, const std::vector<bool>& taken) const {
+    const OffsetPart& from = parts_[static_cast<std::size_t>(a)];
+    const FcPoint2d end = VertexPoint(from.piece.end);
+    const int count = static_cast<int>(parts_.size());
+    int best = kNone;
+    std::pair<int, int> bestKey;
+    starts_.AtPoint(end, source_.Near(end), [&](int b) {
+      if (taken[static_cast<std::size_t>(b)]) return;
+      const OffsetPart& to = parts_[static_cast<std::size_t>(b)];
+      const std::pair<int, int> key{((to.order - from.order) % orders_ + orders_) % orders_, ((b - a) % count + count) % count};
+      if (best != kNone && key >= bestKey) return;
+      best = b;
+      bestKey = key;
+    });
+    return best;
+  }
+
+  std::vector<int> Walk(int first, std::vector<bool>& visited) const {
+    std::vector<int> chain;
+    for (int at = first; at != kNone && !visited[static_cast<std::size_t>(at)]; at = next_[static_cast<std::size_t>(at)]) {
+      visited[static_cast<std::size_t>(at)] = true;
+      chain.push_back(at);
+    }
+    return chain;
+  }
+
+  const OffsetSource& source_;
+  std::vector<OffsetPart> parts_;
+  StartIndex starts_;
+  int orders_;
+  std::vector<int> next_;
+};
+
+double ChainLength(const std::vector<OffsetPart>& parts, const std::vector<int>& chain) {
+  double length = 0.0;
+  for (int k : chain) {
+    const OffsetPiece& p = parts[static_cast<std::size_t>(k)].piece;
+    length += BulgeSegmentLength(VertexPoint(p.start), VertexPoint(p.end), p.start.bulge);
+  }
+  return length;
+}
+
+// How far the rounding of the part's ends may move its circle.
+double Looseness(const OffsetPart& part) { return MagnifiedRounding(part.piece.start, VertexPoint(part.piece.end)); }
+
+// The copy of one chain; parts of one candidate that follow each other
+// are one segment again. Where a part ends a rounding off the next one's
+// start, the joint is the end of the looser of the two: moving an end of
+// a nearly whole circle's copy by it would move the circle by as many
+// times more as its radius is its chord.
+std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const std::vector<int>& chain, bool closed,
+                                   const FcPolyline& pattern) {
+  std::unique_ptr<FcEntity> clone(pattern.Clone());
+  auto* made = dynamic_cast<FcPolyline*>(clone.get());
+  if (made == nullptr) return nullptr;
+  clone.release();
+  std::unique_ptr<FcPolyline> copy(made);
+  copy->Reset();
+  std::vector<PolylineVertex> vertices;
+  const auto joint = [](const OffsetPart& before, const OffsetPart& after) {
+    return Looseness(before) > Looseness(after) ? VertexPoint(before.piece.end) : VertexPoint(after.piece.start);
+  };
+  const OffsetPart* before = nullptr;
+  for (int k : chain) {
+    const OffsetPart& part = parts[static_cast<std::size_t>(k)];
+    const bool follows = before != nullptr && VertexPoint(before->piece.end) == VertexPoint(part.piece.start);
+    if (follows && part.candidate == before->candidate) {
+      PolylineVertex& last = vertices.back();
+      last.bulge = part.straightened ? 0.0 : std::tan(std::atan(last.bulge) + std::atan(part.piece.start.bulge));
+      before = &part;
+      continue;
+    }
+    PolylineVertex start = part.piece.start;
+    // What is kept of a straight filling is crossed straight.
+    if (part.straightened) start.bulge = 0.0;
+    if (before != nullptr) MoveVertexTo(start, joint(*before, part));
+    vertices.push_back(start);
+    before = &part;
+  }
+  const OffsetPart& last = parts[static_cast<std::size_t>(chain.back())];
+  if (closed) {
+    MoveVertexTo(vertices.front(), joint(last, parts[static_cast<std::size_t>(chain.front())]));
+  } else {
+    PolylineVertex end = last.piece.end;
+    end.bulge = 0.0;
+    vertices.push_back(end);
+  }
+  for (const PolylineVertex& v : vertices) copy->AppendVertexCopy(v);
+  copy->SetClosed(closed);
+  return copy;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
+                                                         const FcPolyline& pattern) {
+  std::vector<OffsetPart> single = WithoutTwins(source, std::move(parts));
+  if (source.closed) single = WithoutLooseEnds(source, std::move(single));
+  PartLinker linker(source, std::move(single));
+  std::vector<std::vector<int>> chains;
+  std::vector<bool> closed;
+  linker.Link(chains, closed);
+  std::vector<std::unique_ptr<FcPolyline>> copies;
+  const std::vector<OffsetPart>& kept = linker.Parts();
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    // In a closed source's copy every part is met at both ends; one that
+    // is not is what a crossing too near a touching leaves beyond it.
+    if (source.closed && !closed[i]) continue;
+    const FcPoint2d at = VertexPoint(kept[static_cast<std::size_t>(chains[i].front())].piece.start);
+    if (!(ChainLength(kept, chains[i]) > source.Near(at))) continue;
+    std::unique_ptr<FcPolyline> copy = CopyOf(kept, chains[i], closed[i], pattern);
+    if (copy != nullptr) copies.push_back(std::move(copy));
+  }
+  return copies;
+}

@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entities/polylines/polyline.h"
+#include "tests/entities/polylines/offset_property_outlines.h"
+#include "tests/support/bulged_crossings.h"
+#include "tests/support/bulged_distance.h"
+#include "tests/support/offset_copies.h"
+#include "tests/support/polyline_expect.h"
+#include "tests/support/property_seeds.h"
+
+// Offset makes of a polyline what lies at the distance from it on the
+// picked side and nothing else, whichever vertex it starts at and
+// whichever way it runs, open or closed, with every gap setting: judged by
+// a measure of distance of the test's own, worked out from the chords and
+// bulges of the source and of each copy. The outlines are simple and of
+// the kinds that part, nest or cross their copies: concave arcs of a
+// radius below the distance, caps a hair off half a circle, two squares
+// joined by a neck, combs, circles but for a gap, zigzags.
+
+namespace offset_distance_property {
+
+using bulged::Chain;
+using bulged::Pt;
+using bulged::Real;
+using bulged::Seg;
+using offset_outlines::Outline;
+using offset_outlines::Trial;
+
+const char* GapName(OffsetGapType gap) {
+  switch (gap) {
+    case kGapExtend: return "kGapExtend";
+    case kGapRound: return "kGapRound";
+    default: return "kGapStraight";
+  }
+}
+
+Chain ChainOf(const std::vector<VertexXYB>& vertices, bool closed) {
+  std::vector<PolylineVertex> v;
+  for (const VertexXYB& at : vertices) v.push_back({.x = at.x, .y = at.y, .bulge = at.bulge});
+  return bulged::ChainOf(v, closed);
+}
+
+// The outline drawn from vertex `first`, the other way round when
+// `reversed`: each side keeps its arc, its bulge turned over with it.
+std::vector<VertexXYB> Drawn(const Outline& o, int first, bool reversed) {
+  std::vector<VertexXYB> v = o.vertices;
+  const std::size_t n = v.size();
+  if (reversed) {
+    std::vector<VertexXYB> back(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      back[j] = v[n - 1 - j];
+      const bool side = o.closed || j + 1 < n;
+      back[j].bulge = side ? 0.0 - v[(2 * n - 2 - j) % n].bulge : 0.0;
+    }
+    v = back;
+  }
+  std::rotate(v.begin(), v.begin() + first, v.end());
+  return v;
+}
+
+// The offset as a unit test would write it.
+std::string Pasted(const std::vector<VertexXYB>& v, bool closed, const Pt& through, double distance,
+                   OffsetGapType gap) {
+  std::string text = "PolylineOf({";
+  char buffer[160];
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    std::snprintf(buffer, sizeof buffer, "%s{%.17g, %.17g, %.17g}", k == 0 ? "" : ", ", v[k].x, v[k].y, v[k].bulge);
+    text += buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "}, %s), through {%.17g, %.17g}, distance %.17g, %s", closed ? "true" : "false",
+                static_cast<double>(through.x), static_cast<double>(through.y), distance, GapName(gap));
+  return text + buffer;
+}
+
+// Counter-clockwise positive: the polygon of the chords and the lens each
+// arc adds on its own side.
+Real SignedArea(const Chain& chain) {
+  Real area = 0;
+  const Pt o = chain.front().a;
+  for (const Seg& s : chain) {
+    area += bulged::Cross(s.a - o, s.b - o) / 2;
+    if (!s.IsArc()) continue;
+    const Real turn = std::fabs(s.Turn());
+    area += std::copysign(s.Radius() * s.Radius() / 2 * (turn - std::sin(turn)), s.bulge);
+  }
+  return area;
+}
+
+// A source vertex where the copies of its two sides part on the picked
+// side, leaving the gap the gap setting fills.
+struct Corner {
+  Pt at;
+  Real turn = 0;
+  bool straight = false;
+  // Points of the round gap about it that lie at the distance from the
+  // whole source.
+  std::vector<Pt> roundGap;
+};
+
+// One outline offset on one side by one distance, and what any copy of it
+// must hold to.
+struct Case {
+  std::string family;
+  Chain source;
+  bool closed = true;
+  Real side = 1;  // +1 the left of the travel, -1 the right
+  std::string sideName;
+  double distance = 0;
+  Pt through;
+  Real size = 0;
+  Real tolerance = 0;
+  // Whether copies must come out: 1 they must, 0 none may, -1 either.
+  int expect = -1;
+  std::vector<Corner> corners;
+  // Points on the copies of the sides that lie at the distance from the
+  // whole source: every copy passes through each.
+  std::vector<Pt> onPieces;
+};
+
+void AddCorners(Case& c) {
+  const std::size_t n = c.source.size();
+  const Real d = c.distance;
+  for (std::size_t k = c.closed ? 0 : 1; k < n; ++k) {
+    const Seg& in = c.source[(k + n - 1) % n];
+    const Seg& out = c.source[k];
+    const Real turn = bulged::TurnBetween(in, out);
+    if (c.side * turn >= 0) continue;
+    Corner corner{in.b, std::fabs(turn), !in.IsArc() && !out.IsArc(), {}};
+    const Pt n1 = c.side * bulged::Left(in.Tangent(1));
+    const Pt n2 = c.side * bulged::Left(out.Tangent(0));
+    for (const Real part : {0.25L, 0.5L, 0.75L}) {
+      const Pt q = in.b + d * bulged::Unit((1 - part) * n1 + part * n2);
+      if (bulged::DistanceTo(c.source, q) >= d - 1e-9L * c.size) corner.roundGap.push_back(q);
+    }
+    c.corners.push_back(corner);
+  }
+}
+
+void AddPointsOnPieces(Case& c) {
+  for (const Seg& s : c.source) {
+    for (int k = 0; k < 8; ++k) {
+      const Real t = (k + 0.5L) / 8;
+      const Pt q = s.At(t) + (c.side * c.distance) * bulged::Left(s.Tangent(t));
+      if (bulged::DistanceTo(c.source, q) >= c.distance - 1e-9L * c.size) c.onPieces.push_back(q);
+    }
+  }
+}
+
+// A point just off the middle of the longest side, on the picked side of
+// it and nearer to it than to any other by far.
+std::optional<Pt> PointBeside(const Case& c) {
+  std::size_t longest = 0;
+  for (std::size_t k = 0; k < c.source.size(); ++k) {
+    if (c.source[k].Length() > c.source[longest].Length()) longest = k;
+  }
+  const Seg& s = c.source[longest];
+  Real off = 0.02L * std::min<Real>(c.distance, s.Chord());
+  if (s.IsArc()) off = std::min(off, 0.02L * s.Radius());
+  for (int tries = 0; tries < 3; ++tries, off /= 10) {
+    const Pt p = s.At(0.5L) + (c.side * off) * bulged::Left(s.Tangent(0.5L));
+    bool clear = true;
+    for (std::size_t k = 0; k < c.source.size(); ++k) {
+      if (k != longest && c.source[k].DistanceTo(p) <= 3 * off) clear = false;
+    }
+    if (clear) return p;
+  }
+  return std::nullopt;
+}
+
+// The case of the trial, none where it lies too near the outline's depth
+// to tell whether an inward copy is there.
+std::optional<Case> CaseOf(const Outline& o, const Trial& trial) {
+  Case c;
+  c.family = o.family;
+  c.source = ChainOf(o.vertices, o.closed);
+  c.closed = o.closed;
+  c.distance = trial.distance;
+  const bulged::Box box = bulged::BoxOf(c.source);
+  c.size = box.Size();
+  const Real reach = std::max({std::fabs(box.min.x), std::fabs(box.min.y), std::fabs(box.max.x), std::fabs(box.max.y)});
+  c.tolerance = 1e-6L * c.size + 256 * DBL_EPSILON * reach;
+  if (!o.closed) {
+    c.side = trial.inward ? 1 : -1;
+    c.sideName = trial.inward ? "left" : "right";
+    AddCorners(c);
+    AddPointsOnPieces(c);
+    const std::optional<Pt> beside = PointBeside(c);
+    if (!beside) return std::nullopt;
+    c.through = *beside;
+    c.expect = c.onPieces.empty() ? -1 : 1;
+    return c;
+  }
+  const bool counterClockwise = SignedArea(c.source) > 0;
+  c.side = (trial.inward == counterClockwise) ? 1 : -1;
+  c.sideName = trial.inward ? "inward" : "outward";
+  if (trial.inward) {
+    const bulged::Depth depth = bulged::DepthOf(c.source, 80);
+    const Real margin = 1e-3L * c.size;
+    if (trial.distance > depth.low - margin && trial.distance < depth.high + margin) return std::nullopt;
+    c.through = depth.deepest;
+    c.expect = trial.distance < depth.low ? 1 : 0;
+  } else {
+    c.through = Pt{(box.min.x + box.max.x) / 2 + 3 * c.size, (box.min.y + box.max.y) / 2 + c.size};
+    c.expect = 1;
+  }
+  AddCorners(c);
+  AddPointsOnPieces(c);
+  return c;
+}
+
+// The whole turn of a closed chain, its pieces shorter than `skip` left
+// out: a simple closed curve turns once round.
+Real TurningOf(const Chain& chain, Real skip) {
+  Chain kept;
+  for (const Seg& s : chain) {
+    if (s.Chord() > skip) kept.push_back(s);
+  }
+  Real turning = 0;
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    turning += kept[k].Turn() + bulged::TurnBetween(kept[k], kept[(k + 1) % kept.size()]);
+  }
+  return turning;
+}
+
+// How far a point of a copy may lie from the source under the gap
+// setting: at the distance, but a mitred corner of straight sides reaches
+// out to the distance over the cosine of half its turn, and a straight
+// gap's chord comes in to the distance times that cosine.
+bool WithinBand(const Case& c, OffsetGapType gap, const Pt& q, Real away) {
+  const Real d = c.distance;
+  const Real tol = c.tolerance;
+  if (std::fabs(away - d) <= tol) return true;
+  for (const Corner& corner : c.corners) {
+    const Real half = std::cos(corner.turn / 2);
+    const Real fromCorner = bulged::Gap(q, corner.at);
+    if (gap == kGapExtend && corner.straight && away > d && fromCorner <= d / half + tol) return true;
+    if (gap == kGapStraight && away < d && fromCorner <= d + tol && away >= d * half - tol) return true;
+  }
+  return false;
+}
+
+// What one copy set breaks of the rules, each fault by its kind.
+struct Faults {
+  std::map<std::string, std::string> byKind;
+  void Add(const std::string& kind, const std::string& detail) { byKind.emplace(kind, detail); }
+};
+
+std::string Number(Real v) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+  return buffer;
+}
+std::string PointText(const Pt& p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
+
+// Whether copies came out where they must and none where they may not;
+// every point sampled along them within the band the gap setting allows;
+// each copy of a closed outline closed and turning once round, so that no
+// loop is left, however small; and every point known to lie at the
+// distance on a copy.
+void Judge(const Case& c, OffsetGapType gap, const std::vector<Chain>& copies, Faults& faults) {
+  if (copies.empty()) {
+    if (c.expect == 1) faults.Add("no copy where points lie at the distance", "");
+    return;
+  }
+  if (c.expect == 0) faults.Add("a copy where no inside point lies at the distance", "");
+  const std::vector<Pt> samples = bulged::SamplesOf(copies, 6);
+  for (const Pt& q : samples) {
+    const Real away = bulged::DistanceTo(c.source, q);
+    if (WithinBand(c, gap, q, away)) continue;
+    faults.Add(away < c.distance ? "a copy nearer than the distance" : "a copy farther than the distance",
+               "at " + PointText(q) + ", " + Number(away) + " from the source");
+    break;
+  }
+  for (const Chain& copy : copies) {
+    Real length = 0;
+    for (const Seg& s : copy) length += s.Length();
+    if (length <= c.tolerance) faults.Add("a copy of no length", "");
+  }
+  if (c.closed) {
+    for (std::size_t k = 0; k < copies.size(); ++k) {
+      const Chain& copy = copies[k];
+      const bool closes = !copy.empty() && bulged::Gap(copy.back().b, copy.front().a) <= c.tolerance;
+      const Real turning = TurningOf(copy, 1e-9L * c.size);
+      if (closes && std::fabs(std::fabs(turning) - 2 * std::numbers::pi_v<Real>) <= 1e-6L) continue;
+      faults.Add("a copy of a closed outline that is open or loops",
+                 "copy " + std::to_string(k) + (closes ? "" : " open") + " turning " + Number(turning));
+    }
+  }
+  const auto missed = [&](const std::vector<Pt>& points, const char* kind) {
+    for (const Pt& q : points) {
+      if (bulged::DistanceTo(copies, q) <= c.tolerance) continue;
+      faults.Add(kind, "misses " + PointText(q) + " by " + Number(bulged::DistanceTo(copies, q)));
+      return;
+    }
+  };
+  missed(c.onPieces, "a copy that misses points at the distance");
+  for (const Corner& corner : c.corners) {
+    if (gap == kGapRound || (gap == kGapExtend && !corner.straight)) {
+      missed(corner.roundGap, "a copy that misses points at the distance");
+    }
+  }
+}
+
+// The copies from one start and way, against those from the first: each
+// point of either within the tolerance of the other.
+void Compare(const Case& c, const std::vector<Chain>& copies, const std::vector<Chain>& first, Faults& faults) {
+  if (copies.empty() != first.empty()) {
+    faults.Add("copies that differ by start or direction", copies.empty() ? "none here" : "none from the first");
+    return;
+  }
+  if (copies.empty()) return;
+  const Real here = bulged::FarthestFrom(bulged::SamplesOf(copies, 6), first);
+  const Real there = bulged::FarthestFrom(bulged::SamplesOf(first, 6), copies);
+  if (std::max(here, there) <= c.tolerance) return;
+  faults.Add("copies that differ by start or direction", "by " + Number(std::max(here, there)));
+}
+
+std::vector<Chain> CopiesOf(const std::vector<VertexXYB>& drawn, bool closed, const Pt& through, double distance,
+                            OffsetGapType gap) {
+  std::vector<Chain> chains;
+  const FcPolyline source = PolylineOf(drawn, closed);
+  const FcPoint2d point{static_cast<double>(through.x), static_cast<double>(through.y)};
+  for (const OffsetCopy& copy : OffsetCopiesOf(source, point, distance, gap)) {
+    chains.push_back(bulged::ChainOf(copy.vertices, copy.closed));
+  }
+  return chains;
+}
+
+struct Tally {
+  int cases = 0;
+  int failed = 0;
+  std::map<std::string, int> byKind;
+  std::map<std::string, std::pair<int, int>> byFamily;  // failed, tried
+  std::set<std::string> shown;
+};
+
+// One case under one gap setting from every start and both ways; answers
+// whether it held.
+bool CheckCase(const Outline& o, const Case& c, OffsetGapType gap, Tally& tally) {
+  const int starts = o.closed ? static_cast<int>(o.vertices.size()) : 1;
+  std::map<std::string, std::string> shown;
+  std::vector<Chain> first;
+  for (const bool reversed : {false, true}) {
+    for (int start = 0; start < starts; ++start) {
+      const std::vector<VertexXYB> drawn = Drawn(o, start, reversed);
+      const std::vector<Chain> copies = CopiesOf(drawn, o.closed, c.through, c.distance, gap);
+      Faults faults;
+      Judge(c, gap, copies, faults);
+      if (!reversed && start == 0) {
+        first = copies;
+      } else {
+        Compare(c, copies, first, faults);
+      }
+      for (const auto& [kind, detail] : faults.byKind) {
+        const std::string drawing = "from vertex " + std::to_string(start) + (reversed ? ", reversed" : "");
+        shown.emplace(kind, Pasted(drawn, o.closed, c.through, c.distance, gap) + " (" + drawing + ")" +
+                                (detail.empty() ? "" : ": ") + detail);
+      }
+    }
+  }
+  ++tally.cases;
+  ++tally.byFamily[c.family].second;
+  if (shown.empty()) return true;
+  ++tally.failed;
+  ++tally.byFamily[c.family].first;
+  for (const auto& [kind, text] : shown) {
+    // One figure of each family shows each kind of fault, the count all.
+    ++tally.byKind[kind];
+    if (!tally.shown.insert(c.family + kind).second) continue;
+    ADD_FAILURE() << c.family << ", " << c.sideName << ": " << kind << "\n  " << text;
+  }
+  return false;
+}
+
+// Each trial of the outline under each gap setting.
+void CheckOutline(const Outline& o, Tally& tally) {
+  for (const Trial& trial : o.trials) {
+    const std::optional<Case> c = CaseOf(o, trial);
+    if (!c) continue;
+    for (const OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) CheckCase(o, *c, gap, tally);
+  }
+}
+
+void PrintTally(const Tally& tally, int outlines) {
+  std::printf("%d of %d offsets of %d outlines failed\n", tally.failed, tally.cases, outlines);
+  for (const auto& [kind, count] : tally.byKind) std::printf("  %s: %d\n", kind.c_str(), count);
+  for (const auto& [family, count] : tally.byFamily) {
+    std::printf("  %s: %d of %d failed\n", family.c_str(), count.first, count.second);
+  }
+}
+
+}  // namespace offset_distance_property
+
+// Figures of faults met by hand, each offset as it was then.
+TEST(PolylineOffsetDistance, FiguresOfEveryKnownFaultLieAtTheDistance) {
+  using namespace offset_distance_property;
+  const double r = 0.5;
+  const Outline figures[] = {
+      {"thin rectangle, deeper than it is", {{0, 0, 0}, {1, 0, 0}, {1, 0.2, 0}, {0, 0.2, 0}}, true, {{true, 0.15}}},
+      {"square, deeper than it is", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true, {{true, 6}}},
+      {"circle of two arcs, deeper than it is", {{0, 0, 1}, {2 * r, 0, 1}}, true, {{true, 0.6}}},
+      {"triangle, deeper than it is", {{0, 0, 0}, {12, 0, 0}, {6, 9, 0}}, true, {{true, 4}}},
+      {"comb of two teeth",
+       {{0, -5, 0}, {3, -5, 0}, {3, 10, 0}, {2, 10, 0}, {2, 0, 0}, {1, 0, 0}, {1, 10, 0}, {0, 10, 0}},
+       true,
+       {{false, 0.75}}},
+      {"concave arc of radius below the distance",
+       {{0.5330, 0.5773, 0}, {-0.0356, 0.3605, -0.3756}, {-0.5304, 0.1929, 0.7091}, {-0.0345, -0.4836, 0},
+        {0.7109, -0.4807, 0}},
+       true,
+       {{false, 0.6227}}},
+      {"circle 46,400 wide but for a gap, 4.4e7 out",
+       {{44023200, 0.2289131, 202697}, {44023200, -0.2289131, 0}},
+       true,
+       {{false, 928}, {true, 928}}},
+      {"slot of a cap a hair past half a circle",
+       {{-0.5, -0.36, 0}, {0.5, -0.36, 0}, {0.5, 0.36, 1.0001}, {-0.5, 0.36, 0}},
+       true,
+       {{false, 0.1}}},
+      {"two squares and a neck 1 wide",
+       {{-12, -5, 0}, {-2, -5, 0}, {-2, -0.5, 0}, {2, -0.5, 0}, {2, -5, 0}, {12, -5, 0}, {12, 5, 0}, {2, 5, 0},
+        {2, 0.5, 0}, {-2, 0.5, 0}, {-2, 5, 0}, {-12, 5, 0}},
+       true,
+       {{true, 0.75}}},
+      {"squares of 4 and 3 and a neck",
+       {{-5, -2, 0}, {-1, -2, 0}, {-1, -0.5, 0}, {1, -0.5, 0}, {1, -1.5, 0}, {4, -1.5, 0}, {4, 1.5, 0}, {1, 1.5, 0},
+        {1, 0.5, 0}, {-1, 0.5, 0}, {-1, 2, 0}, {-5, 2, 0}},
+       true,
+       {{true, 0.6}}},
+      {"open zigzag of arcs and sides",
+       {{0.2466, 0.2465, 0}, {1.2463, 1.1584, -0.1621}, {2.4957, 2.8884, 0}, {3.8903, 1.6364, 0}, {4.3302, 1.9817, 0},
+        {5.3489, 0.3757, 0.0333}, {6.6638, 3.1207, 0.0498}, {7.9261, 0.9899, 0}, {9.2144, 1.6472, 0}},
+       false,
+       {{true, 1.413}, {false, 0.5}}},
+  };
+  Tally tally;
+  for (const Outline& o : figures) {
+    const Chain chain = ChainOf(o.vertices, o.closed);
+    ASSERT_TRUE(bulged::IsSimple(chain, o.closed, 1e-3L * bulged::BoxOf(chain).Size(), 3.0L)) << o.family;
+    CheckOutline(o, tally);
+  }
+  PrintTally(tally, static_cast<int>(std::size(figures)));
+  EXPECT_EQ(tally.failed, 0);
+}
+
+TEST(PolylineOffsetDistance, EveryCopyLiesAtTheDistanceFromEveryStartWayAndGapSetting) {
+  using namespace offset_distance_property;
+  Tally tally;
+  int outlines = 0;
+  for (const unsigned seed : PropertySeeds({20261218u, 111u})) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    offset_outlines::OutlineMaker maker(seed);
+    for (int k = 0; k < 20; ++k) {
+      Outline o;
+      Chain chain;
+      do {
+        o = maker.Placed(maker.Any());
+        chain = ChainOf(o.vertices, o.closed);
+      } while (!bulged::IsSimple(chain, o.closed, 1e-3L * bulged::BoxOf(chain).Size(), 3.0L));
+      ++outlines;
+      CheckOutline(o, tally);
+    }
+  }
+  PrintTally(tally, outlines);
+  EXPECT_EQ(tally.failed, 0);
+}
