@@ -357,6 +357,20 @@ bool FcSortEntsTable::Shift(const FcDrawOrderShift& shift) {
   return true;
 }
 
+void FcSortEntsTable::SetPairs(std::vector<FcHandle> entities, std::vector<FcHandle> sorts, bool ownOrder) {
+  const std::size_t count = std::min(entities.size(), sorts.size());
+  entities.resize(count);
+  sorts.resize(count);
+  entityHandles_ = std::move(entities);
+  sortHandles_ = std::move(sorts);
+  count_ = static_cast<std::int32_t>(count);
+  capacity_ = count_;
+  ownOrder_ = ownOrder;
+  // A bound above every entity's only spares a search; one below would
+  // let an entity join twice.
+  if (count > 0) entityBound_ = std::max(entityBound_, *std::max_element(entityHandles_.begin(), entityHandles_.end()));
+}
+
 void FcSortEntsTable::RemoveMissing(const FcEntitySets& entities) {
   std::unordered_set<FcHandle> present;
   present.reserve(static_cast<std::size_t>(entities.GetCount()));

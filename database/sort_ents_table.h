@@ -111,6 +111,10 @@ class FcSortEntsTable : public FcObject {
   // do; false, changing nothing, for a position the table does not have.
   bool Shift(const FcDrawOrderShift& shift);
   bool Unshift(const FcDrawOrderShift& shift) { return Shift({shift.to, shift.from}); }
+  // Takes the pairs the two arrays give, one from each, in the table's own
+  // state or a file's: Undo and Redo of a step that added or removed
+  // entities give back the arrays that step found or left.
+  void SetPairs(std::vector<FcHandle> entities, std::vector<FcHandle> sorts, bool ownOrder);
   // Drops every pair whose entity is not one of the set, in one pass over
   // the set and one over the pairs; the pairs left keep their handles and
   // their order.

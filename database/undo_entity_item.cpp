@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "database/block.h"
+#include "database/draw_order_edit.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
@@ -354,6 +356,8 @@ void FcEntSetsUndoItem::Clear() {
   records_.clear();
   builtBlocks_.clear();
   savedDrawOrder_.reset();
+  drawOrderEdit_.reset();
+  drawOrderUndone_ = false;
   drawOrderRecords_.reset();
 }
 
@@ -366,20 +370,51 @@ void FcEntSetsUndoItem::Forget(FcHandle handle) {
 }
 
 void FcEntSetsUndoItem::CaptureDrawOrder(const FcEntity* entity) {
-  if (savedDrawOrder_ != nullptr || entity == nullptr) return;
+  if (savedDrawOrder_ != nullptr || drawOrderEdit_ != nullptr || entity == nullptr) return;
   const FcGraph* graph = OwnerGraphOf(*entity);
   if (graph == nullptr) return;
   savedDrawOrder_ = CopyOfDrawOrder(CurrentDrawOrder(*graph));
   if (savedDrawOrder_ != nullptr) drawOrderRecords_ = PresentRecordsHold(*graph);
 }
 
+// A table that changed state or went in the meantime is no longer the one
+// the step edited: the copy stays. The copy was taken at the first record,
+// after the step made the entity of a creation: Undo, installing it, then
+// took out what the step made, and so leaves the table the edit goes back
+// to.
+void FcEntSetsUndoItem::StepEnded(const FcGraph& graph) {
+  if (savedDrawOrder_ == nullptr || drawOrderUndone_) return;
+  const FcSortEntsTable* present = CurrentDrawOrder(graph);
+  if (present == nullptr || present->HoldsOwnOrder() != savedDrawOrder_->HoldsOwnOrder()) return;
+  std::unique_ptr<FcSortEntsTable> before = CopyOfDrawOrder(savedDrawOrder_.get());
+  if (before == nullptr) return;
+  std::vector<FcHandle> made;
+  for (const FcEntSetsUndoRecord& record : records_) {
+    if (record.action == kUndoCreated) made.push_back(record.handle);
+  }
+  before->RemoveHandles(made);
+  auto edit = std::unique_ptr<FcDrawOrderEdit>(new (std::nothrow) FcDrawOrderEdit(*before, *present));
+  if (edit == nullptr) return;
+  drawOrderEdit_ = std::move(edit);
+  savedDrawOrder_.reset();
+  drawOrderRecords_.reset();
+}
+
 FcSortEntsTable* FcEntSetsUndoItem::SwapDrawOrder(FcGraph& graph) {
-  if (savedDrawOrder_ == nullptr) return nullptr;
   FcBlock* space = graph.GetCurrentBlock();
   if (space == nullptr) return nullptr;
+  if (drawOrderEdit_ != nullptr) {
+    FcSortEntsTable* table = space->GetSortEntsTable();
+    if (table == nullptr) return nullptr;
+    if (!(drawOrderUndone_ ? drawOrderEdit_->Redo(*table) : drawOrderEdit_->Undo(*table))) return nullptr;
+    drawOrderUndone_ = !drawOrderUndone_;
+    return table;
+  }
+  if (savedDrawOrder_ == nullptr) return nullptr;
   std::unique_ptr<FcSortEntsTable> current = CopyOfDrawOrder(space->GetSortEntsTable());
   InstallDrawOrder(graph, *space, std::move(savedDrawOrder_));
   drawOrderRecords_ = PresentRecordsHold(graph);
   savedDrawOrder_ = std::move(current);
+  drawOrderUndone_ = !drawOrderUndone_;
   return space->GetSortEntsTable();
 }

@@ -11,6 +11,7 @@
 #include "core/handle.h"
 #include "database/undo_list.h"
 
+class FcDrawOrderEdit;
 class FcEntity;
 class FcEntitySets;
 class FcSortEntsTable;
@@ -101,6 +102,8 @@ class FcEntSetsUndoItem : public FcUndoItem {
   // Each record, and the saved draw order, holds the records its copies
   // were taken with: they are taken anew as the item runs.
   void HoldPresentRecords(const FcGraph&) override {}
+  // The saved draw order gives way to what the step changed in it.
+  void StepEnded(const FcGraph& graph) override;
 
   // A second recording of the same handle only changes the action; the
   // copy stays the first one (an entity the step made and then erases is
@@ -119,8 +122,9 @@ class FcEntSetsUndoItem : public FcUndoItem {
   // Keeps a private copy of the draw order of the current space of the
   // entity's drawing, the first time there is one.
   void CaptureDrawOrder(const FcEntity* entity);
-  // Exchanges the saved draw order with the current space's; nothing
-  // without a saved one. The table installed, or null.
+  // Exchanges the saved draw order with the current space's, or takes
+  // back or makes again what the step changed in it; nothing without
+  // either. The table that stands then, or null.
   FcSortEntsTable* SwapDrawOrder(FcGraph& graph);
 
   const std::list<FcEntSetsUndoRecord>& GetRecords() const { return records_; }
@@ -142,7 +146,12 @@ class FcEntSetsUndoItem : public FcUndoItem {
   // The blocks the records keep the entities of.
   std::unordered_set<FcHandle> builtBlocks_;
   FcRecordsHold drawOrderRecords_;
+  // The table from before the step until the step ends; then, in its
+  // place, what the step changed in it.
   std::unique_ptr<FcSortEntsTable> savedDrawOrder_;
+  std::unique_ptr<FcDrawOrderEdit> drawOrderEdit_;
+  // The current space holds the draw order from before the step.
+  bool drawOrderUndone_ = false;
   std::uint64_t placings_ = 0;
 };
 

@@ -151,6 +151,7 @@ void FcUndoList::Add(FcUndoItem* item) {
 void FcUndoList::EndCommand() {
   if (commands_ > 0) --commands_;
   if (commands_ > 0) return;
+  if (owner_ != nullptr && commandItem_ != nullptr && commandItem_ == current_) commandItem_->StepEnded(*owner_);
   if (made_ != nullptr && commandItem_ != nullptr && commandItem_ == current_) {
     if (current_->GetMadeRecords() == nullptr) {
       current_->SetMadeRecords(std::move(made_));

@@ -38,6 +38,11 @@ class FcUndoItem {
   // that may reach them. An item that copies no record, or whose parts
   // hold what they copy themselves, holds nothing.
   virtual void HoldPresentRecords(const FcGraph& graph);
+  // Called when the command that put the item on the list ends, with the
+  // item the newest on the list and the drawing as its step left it: an
+  // item may then keep what the step changed in place of what it found.
+  // Nothing by default.
+  virtual void StepEnded(const FcGraph&) {}
   // Called after each run that did its work: an item whose run took every
   // copy anew lets go of the records only its copies from before pointed
   // into. Nothing by default.

@@ -118,7 +118,8 @@ DrawOrderState DrawOrderStateOf(ScriptedView& view) {
   return state;
 }
 
-// Draw-order steps of every kind, an erase among them, on each table: undone one by one, each gives back the table before it; redone,
+// Draw-order steps of every kind, a line and an erase among them, on each
+// table: undone one by one, each gives back the table before it; redone,
 // each the table after it.
 TEST(UndoDrawOrderTest, UndoAndRedoOfDrawOrderStepsGiveBackEachTablePairForPair) {
   ProgramCommandsScope commands;
@@ -137,6 +138,7 @@ TEST(UndoDrawOrderTest, UndoAndRedoOfDrawOrderStepsGiveBackEachTablePairForPair)
        WithDrawOrderPairs(space.text, {{e[3], 0xFFFFFF0}, {e[1], 0x1}, {e[2], 0}})},
   };
   const std::vector<std::string> steps[] = {
+      {"line", "200,200", "210,205", ""},
       {"draworder", "l", "", "b"},
       {"draworder", "all", "", "f"},
       {"erase", "l", ""},

@@ -96,6 +96,38 @@ class DrawOrderCommandTest : public TextToFrontCommandTest {
     return handles;
   }
 
+  // What a step keeps is what its item frees as the list forgets it; the
+  // view's and the selection's look-ups, built and dropped as they are
+  // needed, stay out of the count. 0 when a step fails.
+  static constexpr int kSteps = 16;
+  std::size_t HeldPerStep(const std::vector<std::vector<std::string>>& steps) {
+    for (int i = 0; i < kSteps; ++i) {
+      const std::vector<std::string>& step = steps[static_cast<std::size_t>(i) % steps.size()];
+      if (!RunScript(script_, step.front(), {step.begin() + 1, step.end()})) return 0;
+    }
+    return script_.OnWindowThread([this] {
+      FcUndoList& list = script_.Drawing().GetUndoList();
+      const std::size_t held = HeapBytesInUse();
+      for (int i = 0; i < kSteps; ++i) list.DiscardLast();
+      return (held - HeapBytesInUse()) / kSteps;
+    });
+  }
+
+  // More lines, up to count entities, off the view, so that a point picks
+  // one of the four.
+  void GrowTo(int count) {
+    script_.OnWindowThread([this, count] {
+      FcGraph& graph = script_.Drawing();
+      for (int i = graph.GetCurrentEntitySet()->GetCount(); i < count; ++i) {
+        auto* line = new FcLine;
+        line->SetStartPoint({5000.0 + i % 100, 5000.0 + i / 100});
+        line->SetEndPoint({5000.5 + i % 100, 5000.5 + i / 100});
+        graph.AddEntity(line, false);
+      }
+      return 0;
+    });
+  }
+
   std::vector<FcHandle> lines_;
 };
 
@@ -155,48 +187,27 @@ TEST_F(DrawOrderCommandTest, UndoingTheFirstOrderLeavesNoExtensionDictionary) {
 
 // A step keeps for Undo what it moved, whatever the drawing holds besides:
 // about what a LINE step keeps, on a thousand lines as on ten thousand.
-// What a step keeps is what its item frees as the list forgets it; the
-// view's and the selection's look-ups, built and dropped as they are
-// needed, stay out of the count. The drawing's other lines lie off the
-// view, so that a point picks one of the four.
+// A step that adds or erases a line where the space has a table keeps what
+// it changed in the table, not the table: about what the LINE step keeps
+// without one, and the same on either drawing.
 TEST_F(DrawOrderCommandTest, EachStepHoldsWhatItMovedWhateverTheDrawingsSize) {
   ASSERT_TRUE(CountingHeap());
-  constexpr int kSteps = 16;
-  const auto heldPerStep = [this](const std::vector<std::vector<std::string>>& steps) {
-    for (int i = 0; i < kSteps; ++i) {
-      const std::vector<std::string>& step = steps[static_cast<std::size_t>(i) % steps.size()];
-      if (!RunScript(script_, step.front(), {step.begin() + 1, step.end()})) return std::size_t{0};
-    }
-    return script_.OnWindowThread([this] {
-      FcUndoList& list = script_.Drawing().GetUndoList();
-      const std::size_t held = HeapBytesInUse();
-      for (int i = 0; i < kSteps; ++i) list.DiscardLast();
-      return (held - HeapBytesInUse()) / kSteps;
-    });
-  };
-  const auto growTo = [this](int count) {
-    script_.OnWindowThread([this, count] {
-      FcGraph& graph = script_.Drawing();
-      for (int i = graph.GetCurrentEntitySet()->GetCount(); i < count; ++i) {
-        auto* line = new FcLine;
-        line->SetStartPoint({5000.0 + i % 100, 5000.0 + i / 100});
-        line->SetEndPoint({5000.5 + i % 100, 5000.5 + i / 100});
-        graph.AddEntity(line, false);
-      }
-      return 0;
-    });
-  };
-  growTo(1000);
-  const std::size_t lineStep = heldPerStep({{"line", "100,100", "120,110", ""}});
+  GrowTo(1000);
+  const std::size_t lineStep = HeldPerStep({{"line", "100,100", "120,110", ""}});
   // The first step makes the table; the others only move.
   ASSERT_TRUE(script_.Run({"draworder", "50,30", "", "f"}));
+  std::vector<std::size_t> entitySteps;
   for (const int lines : {1000, 10000}) {
     SCOPED_TRACE(std::to_string(lines) + " lines");
-    growTo(lines);
-    const std::size_t orderStep = heldPerStep({{"draworder", "50,30", "", "b"}, {"draworder", "50,30", "", "f"}});
+    GrowTo(lines);
+    const std::size_t orderStep = HeldPerStep({{"draworder", "50,30", "", "b"}, {"draworder", "50,30", "", "f"}});
     ASSERT_GT(orderStep, 0u);
     EXPECT_LE(orderStep, lineStep) << "a LINE step holds " << lineStep;
+    entitySteps.push_back(HeldPerStep({{"line", "15,45", "25,45", ""}, {"erase", "20,45", ""}}));
+    ASSERT_GT(entitySteps.back(), 0u);
+    EXPECT_LE(entitySteps.back(), 2 * lineStep) << "a LINE step without a table holds " << lineStep;
   }
+  EXPECT_EQ(entitySteps.back(), entitySteps.front());
 }
 
 TEST_F(DrawOrderCommandTest, AnEmptyOrCancelledSelectionChangesNothing) {
