@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -104,6 +105,10 @@ struct Corner {
   Pt at;
   Real turn = 0;
   bool straight = false;
+  // Where straight sides meet: the corner, the end of the copy of the side
+  // coming in, the point where the copies of both sides, extended, meet,
+  // and the start of the copy of the side going out.
+  std::array<Pt, 4> mitre{};
   // Points of the round gap about it that lie at the distance from the
   // whole source.
   std::vector<Pt> roundGap;
@@ -137,9 +142,11 @@ void AddCorners(Case& c) {
     const Seg& out = c.source[k];
     const Real turn = bulged::TurnBetween(in, out);
     if (c.side * turn >= 0) continue;
-    Corner corner{in.b, std::fabs(turn), !in.IsArc() && !out.IsArc(), {}};
+    Corner corner{in.b, std::fabs(turn), !in.IsArc() && !out.IsArc(), {}, {}};
     const Pt n1 = c.side * bulged::Left(in.Tangent(1));
     const Pt n2 = c.side * bulged::Left(out.Tangent(0));
+    const Real reach = d / std::cos(corner.turn / 2);
+    corner.mitre = {in.b, in.b + d * n1, in.b + reach * bulged::Unit(n1 + n2), in.b + d * n2};
     for (const Real part : {0.25L, 0.5L, 0.75L}) {
       const Pt q = in.b + d * bulged::Unit((1 - part) * n1 + part * n2);
       if (bulged::DistanceTo(c.source, q) >= d - 1e-9L * c.size) corner.roundGap.push_back(q);
@@ -251,6 +258,27 @@ bool WithinBand(const Case& c, OffsetGapType gap, const Pt& q, Real away) {
   return false;
 }
 
+// Whether q lies inside the figure of a mitred corner by more than the
+// tolerance. Extended copies of straight sides take in the whole figure,
+// so what lies within it at the distance from the source (the copy of a
+// nearby side, the round gap of a nearby corner of an arc) lies inside
+// what the copies bound, not on them.
+bool InsideAMitre(const Case& c, const Pt& q) {
+  for (const Corner& corner : c.corners) {
+    if (!corner.straight) continue;
+    const std::array<Pt, 4>& m = corner.mitre;
+    const Real turning = bulged::Cross(m[1] - m[0], m[3] - m[0]) > 0 ? 1 : -1;
+    bool inside = true;
+    for (std::size_t k = 0; k < m.size() && inside; ++k) {
+      const Pt edge = m[(k + 1) % m.size()] - m[k];
+      const Real length = bulged::Norm(edge);
+      inside = length > 0 && turning * bulged::Cross(edge, q - m[k]) / length > c.tolerance;
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
 // What one copy set breaks of the rules, each fault by its kind.
 struct Faults {
   std::map<std::string, std::string> byKind;
@@ -301,6 +329,7 @@ void Judge(const Case& c, OffsetGapType gap, const std::vector<Chain>& copies, F
   const auto missed = [&](const std::vector<Pt>& points, const char* kind) {
     for (const Pt& q : points) {
       if (bulged::DistanceTo(copies, q) <= c.tolerance) continue;
+      if (gap == kGapExtend && InsideAMitre(c, q)) continue;
       faults.Add(kind, "misses " + PointText(q) + " by " + Number(bulged::DistanceTo(copies, q)));
       return;
     }
