@@ -253,4 +253,52 @@ TEST(PolylineOffsetAtDistance, AnInwardCopyThatPartsKeepsEveryPart) {
   for (const OffsetCase& c : cases) ExpectCopiesFromEveryForm(c);
 }
 
+// Where an arc of nearly a whole circle meets a vertex, its chord runs
+// the other way from its end: the turn was taken through the chord, a
+// left turn of 79 degrees read as a right one of 281, and the gap on the
+// side the segments part from was left open (an open copy in two pieces)
+// or one filled on the side they close on (an extra copy). An outward
+// copy of a closed outline always exists; of these none was made.
+TEST(PolylineOffsetAtDistance, ACornerBesideANearlyWholeCircleTurnsAsItsTangentsDo) {
+  const std::vector<OffsetGapType> gaps(std::begin(kEveryGap), std::end(kEveryGap));
+  const OffsetCase cases[] = {
+      {"an arc of 339 degrees, then a side turning 79 left",
+       {{161.15776048442524, 263.21116025828331, 10.903981257101334},
+        {162.38262378105475, 275.95113084656856, 0},
+        {178.22658021017159, 267.99897347349884, 0}},
+       false,
+       {231.22976006099435, 262.9030708453073},
+       0.068698972125949054,
+       gaps,
+       {}},
+      {"a side, then an arc of nearly 360 degrees turning 90 left",
+       {{-5.4884271153906843, -2.4817956404478085, 0},
+        {-5.0882920982018094, -2.348963588129978, 872.0852893854227},
+        {-5.0872193675391566, -2.3522397483872259, 0}},
+       false,
+       {-6.516235792672898, -2.818336528831435},
+       0.012261500142102377,
+       gaps,
+       {}},
+      {"an arc of 348 degrees closed by two sides, outwards",
+       {{0.80051506674283968, 3.3437179110528321, 19.526379406856428},
+        {0.81774889160710651, 3.2666817977546985, 0},
+        {0.76660100790351915, 3.2956852088846853, 0}},
+       true,
+       {3.7124183126463186, 4.3140679567424476},
+       0.00055382323112277278,
+       gaps,
+       {}},
+  };
+  for (const OffsetCase& c : cases) {
+    ExpectCopiesFromEveryForm(c);
+    for (const OffsetGapType gap : kEveryGap) {
+      const std::vector<std::unique_ptr<FcPolyline>> copies =
+          MakeOffsetPolyline(PolylineOf(c.outline, c.closed), c.point, c.distance, gap);
+      ASSERT_EQ(copies.size(), 1U) << c.what << ", " << GapName(gap);
+      EXPECT_EQ(copies[0]->IsClosed(), c.closed) << c.what << ", " << GapName(gap);
+    }
+  }
+}
+
 }  // namespace
