@@ -95,12 +95,7 @@ double OffsetSource::Near(const FcPoint2d& p) const {
 // arc's far centre places it a thousandth off.
 bool OffsetSource::Nearer(int segment, const FcPoint2d& p, double least, double own) const {
   const double slack = std::fmax(std::fmax(1e-7 * distance, own), roundings[static_cast<std::size_t>(segment)]);
-  return DistanceToSegment(Start(segment), End(segment), p) < least - slack;
-}
-
-bool OffsetSource::AnyNearer(const FcPoint2d& p, double least, double own) const {
-  const SegmentBounds around{{p.x - least, p.y - least}, {p.x + least, p.y + least}};
-  return boxes->FirstNear(around, [&](int k) { return Nearer(k, p, least, own); }) >= 0;
+  return DistanceToSegmentBeyond(Start(segment), End(segment), p, least - slack) < least - slack;
 }
 
 bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int side, double distance,

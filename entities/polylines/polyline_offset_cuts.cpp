@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -62,14 +61,6 @@ SegmentBounds Widened(SegmentBounds box, double by) {
   box.max.x += by;
   box.max.y += by;
   return box;
-}
-
-// How far the point lies outside the box, no farther than from anything
-// in it.
-double BoxGap(const SegmentBounds& box, const FcPoint2d& p) {
-  const double dx = std::fmax(std::fmax(box.min.x - p.x, p.x - box.max.x), 0.0);
-  const double dy = std::fmax(std::fmax(box.min.y - p.y, p.y - box.max.y), 0.0);
-  return std::hypot(dx, dy);
 }
 
 // The part of the piece from `from` to `to`, both on it, `to` not before
@@ -174,61 +165,65 @@ class CandidateCutter {
   // candidates, source segments whose band's edge it may cross, and those
   // by which its parts are judged, with how much farther than the
   // distance each lies from its middle, nearest first, where a part nearer
-  // than the distance most likely finds one nearer still.
+  // than the distance most likely finds one nearer still. `full` tells
+  // that more curves reach the span than one span is cut by: it is then
+  // halved, and what else reaches it is not looked for.
   struct Near {
     std::vector<int> candidates;
     std::vector<int> bands;
     std::vector<OffsetPiece> edges;
     std::vector<std::pair<double, int>> segments;
+    bool full = false;
   };
 
-  Near Gather(const Span& span) const {
-    Near near;
-    tree_.FirstNear(BoxOf(span.part), [&](int k) {
-      near.candidates.push_back(k);
-      return false;
-    });
-    source_.boxes->FirstNear(Widened(BoxOf(span.part), source_.distance), [&](int j) {
-      near.bands.push_back(j);
-      return false;
-    });
-    return near;
+  double Measured(const PolylineVertex& start, const PolylineVertex& end, const FcPoint2d& p, double least) const {
+    ++work_.distancesMeasured;
+    return DistanceToSegmentBeyond(start, end, p, least);
   }
 
-  // Of what may reach the larger span, what may reach this one. A
-  // candidate that lies wholly nearer than the distance meets this one
-  // only where it is nearer too, which changes nothing.
-  Near Narrowed(std::size_t i, const Span& span, const Near& wider) const {
+  bool Nearer(int segment, const FcPoint2d& p, double least, double own) const {
+    ++work_.distancesMeasured;
+    return source_.Nearer(segment, p, least, own);
+  }
+
+  // What reaches the span, looked for about its middle. A candidate that
+  // lies wholly nearer than the distance meets this one only where it is
+  // nearer too, which changes nothing.
+  Near Gather(std::size_t i, const Span& span) const {
     Near near;
-    for (int k : wider.candidates) {
+    const bool halves = span.length > 64.0 * source_.Near(span.middle);
+    const auto full = [&] {
+      near.full = halves && near.candidates.size() + near.edges.size() > kCurvesPerSpan;
+      return near.full;
+    };
+    const double slack = span.within - span.length / 2.0;
+    tree_.FirstNear(Widened(BoxOf(span.part), slack), [&](int k) {
       const std::size_t other = static_cast<std::size_t>(k);
       const OffsetPiece& q = candidates_[other].piece;
-      if (other == i || dropped_[other] || BoxGap(BoxOf(q), span.middle) > span.within) continue;
-      if (DistanceToSegment(q.start, q.end, span.middle) <= span.within) near.candidates.push_back(k);
-    }
+      if (other == i || dropped_[other] || BoxGap(BoxOf(q), span.middle) > span.within) return false;
+      if (Measured(q.start, q.end, span.middle, span.within) <= span.within) near.candidates.push_back(k);
+      return full();
+    });
+    if (near.full) return near;
     const int count = source_.SegmentCount();
-    for (int j : wider.bands) {
-      const PolylineVertex& start = source_.Start(j);
-      const FcPoint2d end = VertexPoint(source_.End(j));
-      if (BoxGap(LooseSegmentBounds(VertexPoint(start), start.bulge, end), span.middle) - source_.distance >
-          span.within + span.probe) {
-        continue;
-      }
+    const double reach = source_.distance + span.within + span.probe;
+    source_.boxes->FirstWithin(span.middle, reach, [&](int j) {
       // The band's edge lies the distance off the segment: as far from the
       // middle as the middle's distance differs from that, or farther.
-      const double off = DistanceToSegment(source_.Start(j), source_.End(j), span.middle) - source_.distance;
-      if (off > span.within + span.probe) continue;
+      const double off = Measured(source_.Start(j), source_.End(j), span.middle, reach) - source_.distance;
+      if (off > span.within + span.probe) return false;
       near.bands.push_back(j);
       near.segments.push_back({off, j});
-      if (off < -span.within) continue;
+      if (off < -span.within) return false;
       OffsetPiece other;
       if (OffsetSegment(source_.Start(j), source_.End(j), -source_.side, source_.distance, other) &&
-          DistanceToSegment(other.start, other.end, span.middle) <= span.within) {
+          Measured(other.start, other.end, span.middle, span.within) <= span.within) {
         near.edges.push_back(other);
       }
       AddCircle(span, VertexPoint(source_.Start(j)), near.edges);
       if (!source_.closed && j == count - 1) AddCircle(span, VertexPoint(source_.End(j)), near.edges);
-    }
+      return full();
+    });
     std::sort(near.segments.begin(), near.segments.end());
     return near;
   }
@@ -243,16 +238,43 @@ class CandidateCutter {
     MoveVertexTo(west, {centre.x - source_.distance, centre.y});
     east.bulge = 1.0;
     west.bulge = 1.0;
-    edges.push_back({east, west});
-    edges.push_back({west, east});
+    for (const OffsetPiece& half : {OffsetPiece{east, west}, OffsetPiece{west, east}}) {
+      if (Measured(half.start, half.end, span.middle, span.within) <= span.within) edges.push_back(half);
+    }
   }
 
-  // The distance is 1-Lipschitz: where the middle lies nearer than the
-  // distance by more than half the span, no point of it can be at it.
+  // Whether the candidate lies nearer than the distance all along: the
+  // distance is 1-Lipschitz, so where its middle lies nearer than the
+  // distance by more than half its length, no point of it can be at it.
   bool WhollyNearer(const OffsetCandidate& c, const Span& span) const {
     const double least = source_.distance - span.length / 2.0;
     if (!(least > 0.0)) return false;
-    return source_.AnyNearer(span.middle, least, c.rounding);
+    const auto nearer = [&](int j) { return Nearer(j, span.middle, least, c.rounding); };
+    return source_.boxes->FirstWithin(span.middle, least, nearer) >= 0;
+  }
+
+  // A segment whose band holds the span's middle, -1 when none does. The
+  // few segments along the source from the candidate's own are tried
+  // first: where many sides crowd a rounded corner, the band of the side
+  // beyond its neighbour takes all of it but what lies at the distance,
+  // where the band of the side nearest its middle takes only half of what
+  // lies beyond, and the nearest would be looked for among all the sides
+  // within the distance. Else the nearest segment, which takes the most.
+  int BandHolding(const OffsetCandidate& c, const Span& span) const {
+    const int count = source_.SegmentCount();
+    const int own = c.order / 2;
+    for (int step = 1; step <= kSegmentsAlongFirst; ++step) {
+      for (const int j : {own - step, own + step}) {
+        if (!source_.closed && (j < 0 || j >= count)) continue;
+        const int segment = (j % count + count) % count;
+        if (Nearer(segment, span.middle, source_.distance, c.rounding)) return segment;
+      }
+    }
+    const int nearest = source_.boxes->Nearest(span.middle, [&](int j, double least) {
+      return Measured(source_.Start(j), source_.End(j), span.middle, least);
+    });
+    if (nearest < 0 || !Nearer(nearest, span.middle, source_.distance, c.rounding)) return -1;
+    return nearest;
   }
 
   // A cut at a point of the candidate that lies within the span.
@@ -322,7 +344,7 @@ class CandidateCutter {
     const double distance = source_.distance;
     const auto nearer = [&](const FcPoint2d& p, double least) {
       return std::any_of(near.segments.begin(), near.segments.end(),
-                         [&](const std::pair<double, int>& j) { return source_.Nearer(j.second, p, least, own); });
+                         [&](const std::pair<double, int>& j) { return Nearer(j.second, p, least, own); });
     };
     if (nearer(middle, distance)) return false;
     // What an extended corner holds lies within the copy, however far.
@@ -339,25 +361,26 @@ class CandidateCutter {
     return !nearer(beyond, distance);
   }
 
-  // A span that many curves may cut is halved first, each half judged by
-  // what reaches it: where a densely drawn outline's copy spans many of
+  // A span whose middle lies within a segment's band is first trimmed by
+  // that band; a span that many curves may cut is halved, each half judged
+  // by what reaches it. Where a densely drawn outline's copy spans many of
   // its sides, each stretch of a candidate then meets the few curves that
-  // decide it, where the whole candidate met every one of them.
-  void CutSpan(std::size_t i, const Span& span, const Near& wider, std::vector<OffsetPart>& kept) const {
+  // decide it, and what the bands take is never met with the rest.
+  void CutSpan(std::size_t i, const Span& span, std::vector<OffsetPart>& kept) const {
     const OffsetCandidate& c = candidates_[i];
-    if (WhollyNearer(c, span)) return;
-    const Near near = Narrowed(i, span, wider);
-    if (!near.segments.empty()) {
-      const int nearest = near.segments.front().second;
-      if (source_.Nearer(nearest, span.middle, source_.distance, c.rounding)) {
-        TrimByNearest(i, span, near, nearest, kept);
-        return;
-      }
+    const int band = BandHolding(c, span);
+    if (band >= 0) {
+      // The distance is 1-Lipschitz: where the middle lies nearer than the
+      // distance by more than half the span, no point of it can be at it.
+      const double least = source_.distance - span.length / 2.0;
+      if (least > 0.0 && Nearer(band, span.middle, least, c.rounding)) return;
+      TrimByBand(i, span, band, kept);
+      return;
     }
-    const std::size_t curves = near.candidates.size() + near.edges.size();
-    if (curves > kCurvesPerSpan && span.length > 64.0 * source_.Near(span.middle)) {
-      CutSpan(i, SpanOf(c, VertexPoint(span.part.start), span.middle), near, kept);
-      CutSpan(i, SpanOf(c, span.middle, VertexPoint(span.part.end)), near, kept);
+    const Near near = Gather(i, span);
+    if (near.full) {
+      CutSpan(i, SpanOf(c, VertexPoint(span.part.start), span.middle), kept);
+      CutSpan(i, SpanOf(c, span.middle, VertexPoint(span.part.end)), kept);
       return;
     }
     std::vector<CutPoint> cuts;
@@ -385,23 +408,23 @@ class CandidateCutter {
 
   // The span's middle lies nearer segment j than the distance: the span
   // is cut where it crosses the edge of j's band, the stretches within
-  // it go, and the others go on to be cut by what reaches them. Where many
-  // sides crowd a candidate, the nearest take most of it at once.
-  void TrimByNearest(std::size_t i, const Span& span, const Near& near, int j, std::vector<OffsetPart>& kept) const {
+  // it go, and the others go on to be cut by what reaches them.
+  void TrimByBand(std::size_t i, const Span& span, int j, std::vector<OffsetPart>& kept) const {
     const OffsetCandidate& c = candidates_[i];
     std::vector<CutPoint> cuts;
+    // Only the parts of the edge that come within reach of the span's
+    // middle may cross it.
+    std::vector<OffsetPiece> edges;
     OffsetPiece edge;
     for (const int side : {-1, 1}) {
-      if (OffsetSegment(source_.Start(j), source_.End(j), side * source_.side, source_.distance, edge)) {
-        AddCrossings(c, span, c.piece, edge, false, cuts);
+      if (OffsetSegment(source_.Start(j), source_.End(j), side * source_.side, source_.distance, edge) &&
+          Measured(edge.start, edge.end, span.middle, span.within) <= span.within) {
+        edges.push_back(edge);
       }
     }
-    std::vector<OffsetPiece> circles;
-    Span everywhere = span;
-    everywhere.within = std::numeric_limits<double>::infinity();
-    AddCircle(everywhere, VertexPoint(source_.Start(j)), circles);
-    AddCircle(everywhere, VertexPoint(source_.End(j)), circles);
-    for (const OffsetPiece& circle : circles) AddCrossings(c, span, c.piece, circle, false, cuts);
+    AddCircle(span, VertexPoint(source_.Start(j)), edges);
+    AddCircle(span, VertexPoint(source_.End(j)), edges);
+    for (const OffsetPiece& e : edges) AddCrossings(c, span, c.piece, e, false, cuts);
     // Crossing the edge nowhere, the span lies within the band all along.
     if (cuts.empty()) return;
     std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
@@ -411,8 +434,8 @@ class CandidateCutter {
       if (DistanceBetween(from, to) <= source_.Near(to)) continue;
       const Span stretch = SpanOf(c, from, to);
       from = to;
-      if (source_.Nearer(j, stretch.middle, source_.distance, c.rounding)) continue;
-      CutSpan(i, stretch, near, kept);
+      if (Nearer(j, stretch.middle, source_.distance, c.rounding)) continue;
+      CutSpan(i, stretch, kept);
     }
   }
 
@@ -420,10 +443,11 @@ class CandidateCutter {
     if (dropped_[i]) return;
     const OffsetCandidate& c = candidates_[i];
     const Span whole = SpanOf(c, VertexPoint(c.piece.start), VertexPoint(c.piece.end));
-    CutSpan(i, whole, Gather(whole), kept);
+    CutSpan(i, whole, kept);
   }
 
   static constexpr std::size_t kCurvesPerSpan = 48;
+  static constexpr int kSegmentsAlongFirst = 4;
 
   const OffsetSource& source_;
   const std::vector<OffsetCandidate>& candidates_;

@@ -56,11 +56,22 @@ double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bo
 // How far the point lies from the segment from vertex to next, arcs
 // included; a flat arc is its chord.
 double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point);
+// The same where the segment may lie within `least` of the point; else
+// any figure above `least` no farther than the segment: up to half a
+// circle an arc lies within its rise of its chord, so that the segments
+// of a densely drawn outline that lie far off are passed over without
+// placing their arcs.
+double DistanceToSegmentBeyond(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point,
+                               double least);
 
 // What the rounding of the segment's ends may move its points: an arc's
 // circle, placed from a chord far shorter than its radius, moves by the
 // radius over the chord times as much.
 double MagnifiedRounding(const PolylineVertex& v, const FcPoint2d& b);
+
+// How far the point lies outside the box, no farther than from anything
+// in it.
+double BoxGap(const SegmentBounds& box, const FcPoint2d& p);
 
 // A tree of boxes over a fixed list of segments' boxes: a piece looks only
 // at the segments whose boxes it may meet, where looking at every one made
@@ -72,10 +83,22 @@ class OffsetBoxTree {
   // The first segment, in order, whose box overlaps the box and for which
   // meets is true; -1 when there is none.
   int FirstNear(const SegmentBounds& box, const std::function<bool(int segment)>& meets) const;
-  // How many boxes FirstNear has looked at so far.
+  // The same for the segments whose boxes come within reach of the point:
+  // of a densely drawn outline, the few that may lie so near it, where a
+  // square about it holds every one within the reach of its corners.
+  int FirstWithin(const FcPoint2d& p, double reach, const std::function<bool(int segment)>& meets) const;
+  // The segment `distance` puts nearest the point, of two as near the first
+  // in order; each box lies no farther than its segment, and `distance` is
+  // told how near the nearest so far lies, beyond which any figure above
+  // it serves. -1 when there is none.
+  int Nearest(const FcPoint2d& p, const std::function<double(int segment, double least)>& distance) const;
+  // How many boxes the queries have looked at so far.
   long long BoxesLookedAt() const { return looked_; }
 
  private:
+  int First(const std::function<bool(const SegmentBounds& box)>& reaches,
+            const std::function<bool(int segment)>& meets) const;
+
   // Leaves, a power of two, after the inner nodes; node i has children
   // 2i and 2i + 1.
   int leaves_ = 1;
@@ -119,10 +142,8 @@ struct OffsetSource {
   const PolylineVertex& End(int segment) const;
   // Within which two points of the copy are one.
   double Near(const FcPoint2d& p) const;
-  // Whether some segment lies nearer the point than `least`, less the
+  // Whether the segment lies nearer the point than `least`, less the
   // rounding of both (own: the rounding of what the point lies on).
-  bool AnyNearer(const FcPoint2d& p, double least, double own) const;
-  // Whether the segment lies so near the point.
   bool Nearer(int segment, const FcPoint2d& p, double least, double own) const;
 };
 
@@ -152,9 +173,11 @@ struct OffsetPart {
   bool straightened = false;
 };
 
-// What the offset spent its time on: the pairs of curves it met.
+// What the offset spent its time on: the pairs of curves it met, and the
+// distances from a point to a source segment or a candidate it measured.
 struct OffsetWork {
   long long pairsMet = 0;
+  long long distancesMeasured = 0;
 };
 
 // The candidates cut wherever they cross or touch one another or where

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -130,6 +131,57 @@ double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& nex
   // A flat arc's centre lies too far off to measure from.
   if (IsStraightSegment(start, VertexPoint(next))) start.bulge = 0.0;
   return NearestOfSegment(start, next, point).distance;
+}
+
+namespace {
+
+// DistanceToSegment without the arc's angles, for arcs whose centre lies
+// no more than some hundreds of chords off and for straight segments; with
+// how far it may be off, negative where it is not measured so.
+struct QuickMeasure {
+  double distance = 0.0;
+  double reach = -1.0;
+};
+
+QuickMeasure QuickDistance(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point) {
+  const FcPoint2d a = VertexPoint(vertex);
+  const FcPoint2d b = VertexPoint(next);
+  const FcPoint2d along = FromTo(a, b);
+  const double length2 = along.x * along.x + along.y * along.y;
+  const double bulge = vertex.bulge;
+  const double size = DistanceBetween(point, a) + std::sqrt(length2);
+  if (bulge == 0.0 || IsStraightSegment(vertex, b)) {
+    const FcPoint2d toPoint = FromTo(a, point);
+    const double t = length2 > 0.0 ? std::clamp((toPoint.x * along.x + toPoint.y * along.y) / length2, 0.0, 1.0) : 0.0;
+    return {DistanceBetween(point, {a.x + t * along.x, a.y + t * along.y}), 1e-9 * size};
+  }
+  if (std::fabs(bulge) < 1e-3) return {};
+  // The centre lies off the chord's middle along its left normal; a
+  // counter-clockwise arc turns from its start to its end about it, and
+  // an arc of more than half a circle holds the points the rest of its
+  // circle's sector does not.
+  const double off = (1.0 - bulge * bulge) / (4.0 * bulge);
+  const FcPoint2d centre{(a.x + b.x) / 2.0 - off * along.y, (a.y + b.y) / 2.0 + off * along.x};
+  const double radius = std::sqrt(length2) * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+  const FcPoint2d fromStart = FromTo(centre, bulge > 0.0 ? a : b);
+  const FcPoint2d fromEnd = FromTo(centre, bulge > 0.0 ? b : a);
+  const FcPoint2d toPoint = FromTo(centre, point);
+  const double reach = 1e-9 * (size + radius);
+  const bool withinLess = Cross(fromStart, toPoint) >= 0.0 && Cross(toPoint, fromEnd) >= 0.0;
+  const bool withinMore = !(Cross(fromEnd, toPoint) > 0.0 && Cross(toPoint, fromStart) > 0.0);
+  if (std::fabs(bulge) <= 1.0 ? withinLess : withinMore) {
+    return {std::fabs(DistanceBetween(point, centre) - radius), reach};
+  }
+  return {std::fmin(DistanceBetween(point, a), DistanceBetween(point, b)), reach};
+}
+
+}  // namespace
+
+double DistanceToSegmentBeyond(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point,
+                               double least) {
+  const QuickMeasure quick = QuickDistance(vertex, next, point);
+  if (quick.reach >= 0.0 && quick.distance - quick.reach > least) return quick.distance - quick.reach;
+  return DistanceToSegment(vertex, next, point);
 }
 
 double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd) {

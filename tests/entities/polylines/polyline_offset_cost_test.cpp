@@ -7,6 +7,7 @@
 
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_offset.h"
+#include "entities/polylines/polyline_offset_parts.h"
 #include "tests/support/heap_bytes.h"
 #include "tests/support/polyline_expect.h"
 
@@ -40,4 +41,25 @@ TEST(PolylineOffsetCost, ADenseOutlineCopiedFarOutTakesHeapInProportionToItself)
     ASSERT_EQ(copies.size(), 1U) << counts[k];
   }
   EXPECT_LE(peaks[1], 15 * peaks[0]) << "peak " << peaks[0] << " bytes at 600 sides, " << peaks[1] << " at 6000";
+}
+
+// Each rounded tip's corner reaches every side within the distance, but
+// only its nearest neighbours' bands cut what is kept of it: with ten times
+// the sides the pairs of curves met may grow half as much again as the
+// sides, not with the sides each corner reaches (9,000 pairs at 600 sides,
+// 222,000 at 6,000 when every curve that reached a stretch was met).
+TEST(PolylineOffsetCost, ADenseOutlineCopiedFarOutMeetsCurvesInProportionToItself) {
+  long long pairs[2] = {0, 0};
+  const int counts[2] = {600, 6000};
+  for (int k = 0; k < 2; ++k) {
+    const FcPolyline ring = DenseRing(counts[k]);
+    OffsetSideChoice choice;
+    ASSERT_TRUE(ChooseOffsetSide(ring, {0, 2000}, choice));
+    OffsetWork work;
+    const std::vector<std::unique_ptr<FcPolyline>> copies = OffsetCopies(ring, choice.side, 40.0, kGapRound, work);
+    ASSERT_EQ(copies.size(), 1U) << counts[k];
+    EXPECT_EQ(copies[0]->GetVertexCount(), counts[k] / 2) << "one arc about each tip";
+    pairs[k] = work.pairsMet;
+  }
+  EXPECT_LE(pairs[1], 15 * pairs[0]) << pairs[0] << " pairs met at 600 sides, " << pairs[1] << " at 6000";
 }
