@@ -64,9 +64,10 @@ struct BulgedSegment {
 };
 
 // The points where the line through from, along direction, meets the
-// circle: a point where it touches within the tolerance once. Returns their
-// parameters along the direction, in order.
-int MeetCircleOfSegment(const BulgedSegment& s, const FcPoint2d& from, const FcPoint2d& direction, double (&t)[2]) {
+// circle: with touchingAsOne, a point where it touches within the
+// tolerance once. Returns their parameters along the direction, in order.
+int MeetCircleOfSegment(const BulgedSegment& s, const FcPoint2d& from, const FcPoint2d& direction, double (&t)[2],
+                        bool touchingAsOne) {
   const FcPoint2d fp = from - s.p;
   const FcPoint2d fq = from - s.q;
   const double a = s.bulge * Dot(direction, direction);
@@ -80,7 +81,7 @@ int MeetCircleOfSegment(const BulgedSegment& s, const FcPoint2d& from, const FcP
   // The function at the line's nearest approach to the centre tells a
   // touching as the distance there from the circle.
   const double discriminant = b * b - 4.0 * a * c;
-  if (std::fabs(discriminant / (4.0 * a)) <= s.tolerance * s.Slope()) {
+  if (touchingAsOne && std::fabs(discriminant / (4.0 * a)) <= s.tolerance * s.Slope()) {
     t[0] = -b / (2.0 * a);
     return 1;
   }
@@ -109,12 +110,28 @@ int KeepOnBothSegments(const BulgedSegment& s, const BulgedSegment& r, const FcP
   return kept;
 }
 
+// The points of the line through from, along direction, on the circle that
+// both segments hold. A line within the tolerance of touching is taken to
+// touch once, unless that point lies off a segment where the line still
+// crosses the circle on both: a side's offset 1e-8 within the circle of the
+// offset of a cap a hair past half a circle, touching it off the side's
+// end, met it nowhere, and the two parts of the copy never joined.
+int MeetLineAndCircle(const BulgedSegment& circle, const FcPoint2d& from, const FcPoint2d& direction,
+                      const BulgedSegment& s, const BulgedSegment& r, FcPoint2d (&out)[2]) {
+  int kept = 0;
+  for (const bool touchingAsOne : {true, false}) {
+    double t[2];
+    const int roots = MeetCircleOfSegment(circle, from, direction, t, touchingAsOne);
+    FcPoint2d found[2];
+    for (int k = 0; k < roots; ++k) found[k] = PointAlongLine(from, direction, t[k]);
+    kept = KeepOnBothSegments(s, r, found, roots, out);
+    if (kept > 0 || roots != 1) return kept;
+  }
+  return kept;
+}
+
 int MeetLineWithBulged(const BulgedSegment& line, const BulgedSegment& arc, FcPoint2d (&out)[2]) {
-  double t[2];
-  const int roots = MeetCircleOfSegment(arc, line.p, line.chord, t);
-  FcPoint2d found[2];
-  for (int k = 0; k < roots; ++k) found[k] = PointAlongLine(line.p, line.chord, t[k]);
-  return KeepOnBothSegments(line, arc, found, roots, out);
+  return MeetLineAndCircle(arc, line.p, line.chord, line, arc, out);
 }
 
 bool IsOnCircleOfSegment(const BulgedSegment& s, const FcPoint2d& x) {
@@ -136,11 +153,7 @@ int MeetTwoBulged(const BulgedSegment& s, const BulgedSegment& r, FcPoint2d (&ou
   const FcPoint2d foot{-h * g.x / g2, -h * g.y / g2};
   const FcPoint2d direction{-g.y, g.x};
   const BulgedSegment& rounder = s.Curvature() >= r.Curvature() ? s : r;
-  double t[2];
-  const int roots = MeetCircleOfSegment(rounder, foot, direction, t);
-  FcPoint2d found[2];
-  for (int k = 0; k < roots; ++k) found[k] = PointAlongLine(foot, direction, t[k]);
-  return KeepOnBothSegments(s, r, found, roots, out);
+  return MeetLineAndCircle(rounder, foot, direction, s, r, out);
 }
 
 }  // namespace

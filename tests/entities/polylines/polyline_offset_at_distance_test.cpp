@@ -182,11 +182,20 @@ TEST(PolylineOffsetAtDistance, CopiesKeepNothingNearerThanTheDistance) {
                                           {-0.0345, -0.4836, 0},
                                           {0.7109, -0.4807, 0}};
   const std::vector<VertexXYB> slot{{-0.5, -0.36, 0}, {0.5, -0.36, 0}, {0.5, 0.36, 1.0001}, {-0.5, 0.36, 0}};
+  // The top side's copy lies 1e-8 within the circle of the copy of the cap
+  // after it, which it crosses just before its end.
+  const std::vector<VertexXYB> nearTangentSlot{{-0.28181417245040968, -0.38791820216749873, 0},
+                                               {-0.14747619179797583, -0.38791820216749873, 0.99873442311388727},
+                                               {-0.14747619179797583, -0.28404554625181277, 0},
+                                               {-0.28181417245040968, -0.28404554625181277, 1.0006222969151539}};
   const OffsetCase cases[] = {
       {"a two-tooth comb by 0.75", comb, true, {-1, 0}, 0.75, {kGapExtend}, {{true, 42, 74.25}}},
       {"an outline with a concave arc by 0.6227", concaveArc, true, {10, 10}, 0.6227, {kGapExtend, kGapRound}, {}},
       {"a slot whose cap is a hair over half a circle by 0.1", slot, true, {0, -1}, 0.1, {kGapRound},
        {{true, 4.6392149, 0}}},
+      {"a slot whose caps are a hair off half a circle either way, outwards", nearTangentSlot, true,
+       {0.56483211150704615, -0.076139768127095178}, 0.010195938855703119,
+       std::vector<OffsetGapType>(std::begin(kEveryGap), std::end(kEveryGap)), {}},
   };
   for (const OffsetCase& c : cases) {
     for (const OffsetGapType gap : c.gaps) {
