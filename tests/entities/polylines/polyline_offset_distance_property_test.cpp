@@ -314,7 +314,7 @@ void Judge(const Case& c, OffsetGapType gap, const std::vector<Chain>& copies, F
   for (const Chain& copy : copies) {
     Real length = 0;
     for (const Seg& s : copy) length += s.Length();
-    if (length <= c.tolerance) faults.Add("a copy of no length", "");
+    if (length <= c.tolerance) faults.Add("a copy of no length", Number(static_cast<double>(length)) + " long");
   }
   if (c.closed) {
     for (std::size_t k = 0; k < copies.size(); ++k) {
