@@ -47,7 +47,7 @@ int CmdAttExt() {
         PrintMessage("Can't write the extraction over the template \"" + dialog.m_strOutputFile + "\"!");
         return kStatusDone;
       }
-      if (const std::string refusal = WriteRefusal(*graph, dialog.m_strOutputFile, "Can't write the extraction");
+      if (const std::string refusal = OpenDrawingRefusal(*graph, dialog.m_strOutputFile, "Can't write the extraction");
           !refusal.empty()) {
         PrintMessage(refusal);
         return kStatusDone;

@@ -35,7 +35,7 @@ int CmdWBlock() {
   save.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(graph->GetFileKind());
   save.m_fnRefused = [graph](const std::string& path) { return !OpenDrawingsFile(*graph, path).empty(); };
   if (RunModalDialog(save) != CModalDialog::kOk || save.m_strPathName.empty()) return kStatusDone;
-  if (const std::string refusal = WriteRefusal(*graph, save.m_strPathName, "Can't write the block");
+  if (const std::string refusal = OpenDrawingRefusal(*graph, save.m_strPathName, "Can't write the block");
       !refusal.empty()) {
     PrintMessage(refusal);
     return kStatusDone;

@@ -23,7 +23,7 @@ std::string OpenDrawingsFile(const FcGraph& graph, const std::string& path) {
   return {};
 }
 
-std::string WriteRefusal(const FcGraph& graph, const std::string& path, std::string_view refusing) {
+std::string OpenDrawingRefusal(const FcGraph& graph, const std::string& path, std::string_view refusing) {
   const std::string drawing = OpenDrawingsFile(graph, path);
   if (drawing.empty()) return {};
   return std::string(refusing) + " over " + drawing + " \"" + path + "\"!";

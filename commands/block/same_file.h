@@ -20,4 +20,4 @@ std::string OpenDrawingsFile(const FcGraph& graph, const std::string& path);
 // what it refuses ("Can't print"), or empty where it may write. Every
 // writer asks it before it asks whether to replace the file: a Yes it
 // would then refuse promised what does not happen.
-std::string WriteRefusal(const FcGraph& graph, const std::string& path, std::string_view refusing);
+std::string OpenDrawingRefusal(const FcGraph& graph, const std::string& path, std::string_view refusing);

@@ -255,7 +255,7 @@ std::string CPrintDlg::BoxRefusal() const {
 
 std::string CPrintDlg::FileRefusal(const std::string& file) const {
   if (m_pGraph == nullptr) return {};
-  return WriteRefusal(*m_pGraph, file, "Can't print");
+  return OpenDrawingRefusal(*m_pGraph, file, "Can't print");
 }
 
 void CPrintDlg::PickWindow() {

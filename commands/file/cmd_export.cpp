@@ -66,7 +66,7 @@ int CmdExport() {
   // No to replacing a file brings the dialog back as it was accepted, for
   // another name.
   while (RunAreaDialog(*graph, dialog)) {
-    if (const std::string refusal = WriteRefusal(*graph, dialog.m_strFileName, "Can't export"); !refusal.empty()) {
+    if (const std::string refusal = OpenDrawingRefusal(*graph, dialog.m_strFileName, "Can't export"); !refusal.empty()) {
       PrintMessage(refusal);
       return kStatusDone;
     }

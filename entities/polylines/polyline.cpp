@@ -96,10 +96,9 @@ void FcPolyline::ReserveRoomFor(int n) {
 }
 
 void FcPolyline::Renumber(int from) {
-  for (int i = std::max(from, 0); i < GetVertexCount(); ++i) {
-    vertices_[static_cast<std::size_t>(i)].index = i;
-    ++verticesMoved;
-  }
+  const int first = std::max(from, 0);
+  for (int i = first; i < GetVertexCount(); ++i) vertices_[static_cast<std::size_t>(i)].index = i;
+  if (first < GetVertexCount()) verticesMoved += static_cast<std::size_t>(GetVertexCount() - first);
 }
 
 int FcPolyline::AppendVertex(const FcPoint2d& point, double startWidth, double endWidth, double bulge) {
