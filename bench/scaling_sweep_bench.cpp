@@ -520,9 +520,10 @@ std::string PolylineVertices(int n) {
   return Drawing("", "", polyline);
 }
 
-// A ring of radius 1000 of n arc sides (bulge 0.3), its vertices by turns
-// on it and 40 within it, as digitised contours are drawn: the Offset row
-// copies it outwards by 40, a distance that spans many sides at 10 N.
+// A ring of radius 1000 of n arc sides (bulge 0.01, so that no two cross
+// at 10 N), its vertices by turns on it and 40 within it, as digitised
+// contours are drawn: the Offset row copies it outwards by 40, a distance
+// that spans many sides at 10 N.
 std::string DenseArcRing(int n) {
   HandleSeed handles;
   std::string polyline = Group(0, "LWPOLYLINE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") +
@@ -530,7 +531,7 @@ std::string DenseArcRing(int n) {
   for (int i = 0; i < n; ++i) {
     const double angle = 2.0 * std::acos(-1.0) * i / n;
     const double radius = i % 2 == 0 ? 1000.0 : 960.0;
-    polyline += Group(10, radius * std::cos(angle)) + Group(20, radius * std::sin(angle)) + Group(42, 0.3);
+    polyline += Group(10, radius * std::cos(angle)) + Group(20, radius * std::sin(angle)) + Group(42, 0.01);
   }
   return Drawing("", "", polyline);
 }

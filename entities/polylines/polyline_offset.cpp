@@ -66,6 +66,24 @@ double MagnifiedRounding(const PolylineVertex& v, const FcPoint2d& b) {
   return ArcMagnification(v, b) * RoundingNear(VertexPoint(v), b);
 }
 
+namespace {
+
+// Up to half a circle an arc keeps within its chord's reach, and a
+// distance to it is off by no more than the rounding of its ends and of
+// its centre, however far off that lies, while beyond half a circle the
+// far side of its circle swings about its chord. The radius over the chord
+// of a nearly flat arc, 1.7e7 for a side 0.3 long bulging 1.5e-8 placed
+// 2.4e6 out, took a point 0.12 from its end for one the distance of 0.21
+// from it.
+double DistanceRounding(const PolylineVertex& v, const FcPoint2d& b) {
+  const FcPoint2d a = VertexPoint(v);
+  if (std::fabs(v.bulge) > 1.0 || IsStraightSegment(a, v.bulge, b)) return MagnifiedRounding(v, b);
+  const FcPoint2d asFarAsTheCentre{ReachOf(a, b) + BulgeArcRadius(a, b, v.bulge), 0.0};
+  return RoundingNear(asFarAsTheCentre, asFarAsTheCentre);
+}
+
+}  // namespace
+
 int OffsetSource::SegmentCount() const {
   const int n = static_cast<int>(vertices.size());
   if (n < 2) return 0;
@@ -94,7 +112,7 @@ double OffsetSource::Near(const FcPoint2d& p) const {
 // lies, the copy of a flat arc a million long near its end, where the
 // arc's far centre places it a thousandth off.
 bool OffsetSource::Nearer(int segment, const FcPoint2d& p, double least, double own) const {
-  const double slack = std::fmax(std::fmax(1e-7 * distance, own), roundings[static_cast<std::size_t>(segment)]);
+  const double slack = std::fmax(std::fmax(1e-7 * distance, own), distanceRoundings[static_cast<std::size_t>(segment)]);
   return DistanceToSegmentBeyond(Start(segment), End(segment), p, least - slack) < least - slack;
 }
 
@@ -140,6 +158,7 @@ std::vector<std::unique_ptr<FcPolyline>> OffsetCopies(const FcPolyline& source, 
   for (int k = 0; k < count; ++k) {
     read.roundings.push_back(MagnifiedRounding(read.Start(k), VertexPoint(read.End(k))));
     read.rounding = std::fmax(read.rounding, read.roundings.back());
+    read.distanceRoundings.push_back(DistanceRounding(read.Start(k), VertexPoint(read.End(k))));
     boxes.push_back(SourceSegmentBox(read, k));
   }
   read.boxes = std::make_unique<OffsetBoxTree>(boxes);

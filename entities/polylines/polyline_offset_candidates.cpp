@@ -19,11 +19,12 @@
 namespace {
 
 // A corner of the source: the vertex, the segments that reach and leave
-// it, and the turn from the one's tangent to the other's: the turn between
-// the directions the segments stand for, in (-pi, pi], less how far each
-// bends from its direction to the vertex, so that two arcs whose ends bend
-// back past each other turn by more than half a circle, which the tangents
-// alone would take for a turn the other way.
+// it, and the turn from the one's tangent to the other's, in (-pi, pi].
+// Only the tangents tell on which side the copies of the two segments part
+// at the vertex: a side running down onto an arc of 150 degrees that
+// leaves it turning back up turns right by 149, though the arc's chord
+// goes off to the left of the side, and taken by the chords that corner
+// was given no gap.
 struct SourceCorner {
   int in = -1;
   int out = -1;
@@ -40,28 +41,14 @@ FcPoint2d MiddleOfSegment(const PolylineVertex& v, const PolylineVertex& next) {
   return middle;
 }
 
-// How far a segment bends from the direction it stands for at a corner.
-// An arc of at most a half circle keeps to the side of its chord and goes
-// along it, so it stands for its chord and bends by half its angle. An arc
-// of more than a half circle runs back past its ends: its chord may point
-// the other way from where it goes at the corner (an arc of 339 degrees
-// turning 79 to the left onto a side read as a turn of 281 to the right),
-// so it stands for its tangent there, as a straight segment does.
-double BendFromItsDirection(const PolylineVertex& start, const FcPoint2d& end) {
-  if (IsStraightSegment(start, end) || std::fabs(start.bulge) > 1.0) return 0.0;
-  return 2.0 * std::atan(start.bulge);
-}
-
 SourceCorner CornerAt(const OffsetSource& source, int in, int out) {
   const PolylineVertex& inStart = source.Start(in);
   const PolylineVertex& outStart = source.Start(out);
   SourceCorner corner{in, out, VertexPoint(outStart), 0.0};
-  const double inBend = BendFromItsDirection(inStart, corner.vertex);
-  const double outBend = BendFromItsDirection(outStart, VertexPoint(source.End(out)));
-  const double arriving = TangentAngle(inStart, source.End(in), true) - inBend;
-  const double leaving = TangentAngle(outStart, source.End(out), false) + outBend;
-  double turn = std::remainder(leaving - arriving, 2.0 * kPi);
-  if (std::fabs(turn) >= kPi * (1.0 - 1e-12)) {
+  const double arriving = TangentAngle(inStart, source.End(in), true);
+  const double leaving = TangentAngle(outStart, source.End(out), false);
+  corner.turn = std::remainder(leaving - arriving, 2.0 * kPi);
+  if (std::fabs(corner.turn) >= kPi * (1.0 - 1e-12)) {
     // Where the directions turn back, the segments part towards the side
     // that the corner opens to; a polyline that runs back along itself
     // sticks out on both sides.
@@ -69,9 +56,8 @@ SourceCorner CornerAt(const OffsetSource& source, int in, int out) {
     const FcPoint2d ahead = MiddleOfSegment(outStart, source.End(out));
     const double parting = (corner.vertex.x - behind.x) * (ahead.y - corner.vertex.y) -
                            (corner.vertex.y - behind.y) * (ahead.x - corner.vertex.x);
-    turn = parting != 0.0 ? std::copysign(kPi, parting) : -source.side * kPi;
+    corner.turn = parting != 0.0 ? std::copysign(kPi, parting) : -source.side * kPi;
   }
-  corner.turn = turn - inBend - outBend;
   return corner;
 }
 
@@ -116,7 +102,11 @@ class CandidateMaker {
     OffsetCandidates candidates;
     for (int k = 0; k < count; ++k) {
       const std::optional<OffsetPiece>& piece = pieces_[static_cast<std::size_t>(k)];
-      if (piece) candidates.pieces.push_back({*piece, 2 * k, false, source_.roundings[static_cast<std::size_t>(k)]});
+      if (piece) {
+        const bool open = !source_.closed;
+        candidates.pieces.push_back({*piece, 2 * k, false, source_.roundings[static_cast<std::size_t>(k)],
+                                     !(open && k == 0), !(open && k == count - 1)});
+      }
       if (fillings[static_cast<std::size_t>(k)]) candidates.pieces.push_back(*fillings[static_cast<std::size_t>(k)]);
     }
     candidates.mitres = std::move(mitres_);

@@ -8,6 +8,7 @@
 #include "core/arcs.h"
 #include "core/bulge_arc.h"
 #include "core/bulge_crossings.h"
+#include "core/geometry_basics.h"
 #include "core/partial_arc_bulge.h"
 #include "core/point_ops.h"
 #include "entities/polylines/polyline_offset_parts.h"
@@ -23,6 +24,9 @@
 
 namespace {
 
+// tan(pi / 8): the bulge of a quarter circle.
+constexpr double kQuarterCircleBulge = 0.41421356237309503;
+
 // A point where a candidate is cut, `along` it from its start. A cut met
 // with another candidate is found at the same point from both, which the
 // parts that end there share.
@@ -32,11 +36,16 @@ struct CutPoint {
   bool shared = false;
 };
 
-// A length for a piece of up to half a circle, where the chord grows all
-// the way, else the turn from the start.
+// How far along the piece the point lies: the chord from the start for a
+// piece of up to a quarter circle, else the turn from the start. The chord
+// grows all the way up to half a circle, but ever more slowly: near the
+// end of a cap a hair short of half a circle, points microns apart along
+// it lie at chords the same to the last place, and a cut was placed
+// before one it follows. The centre of an arc of a quarter circle or more
+// lies within its chord of it, so its turn is as sharp.
 double Along(const PolylineVertex& start, const FcPoint2d& end, const FcPoint2d& p) {
   BulgeArc arc;
-  if (std::fabs(start.bulge) > 1.0 && BulgeArcOf(VertexPoint(start), start.bulge, end, arc)) {
+  if (std::fabs(start.bulge) > kQuarterCircleBulge && BulgeArcOf(VertexPoint(start), start.bulge, end, arc)) {
     return SweepAlongBulge(arc.centre, start.bulge, VertexPoint(start), p);
   }
   return DistanceBetween(VertexPoint(start), p);
@@ -49,6 +58,30 @@ FcPoint2d MiddleOf(const OffsetPiece& piece) {
   FcPoint2d middle;
   if (ArcFromChordBulge(a, piece.start.bulge, b, centre, &middle, nullptr) == 0) middle = MidPoint(a, b);
   return middle;
+}
+
+// The point of the piece's arc or line nearest the point, where the point
+// lies off it by more than the piece's own rounding and the piece's circle
+// is placed within `near`; else the point. The end of another piece taken
+// to lie on this one lies within the rounding of the loosest part of the
+// source, which a nearly whole circle far out magnifies to more than a
+// short side's copy is off the circle's: a part ending there, off the
+// piece, took another shape, and the top of a box on such a circle, copied
+// by 19, was judged nearer than the distance and the copy refused.
+FcPoint2d OnPiece(const OffsetCandidate& c, const FcPoint2d& p, double near) {
+  const OffsetPiece& piece = c.piece;
+  const FcPoint2d a = VertexPoint(piece.start);
+  const FcPoint2d b = VertexPoint(piece.end);
+  if (!(DistanceToSegment(piece.start, piece.end, p) > c.rounding)) return p;
+  BulgeArc arc;
+  if (!IsStraightSegment(piece.start, b) && BulgeArcOf(a, piece.start.bulge, b, arc)) {
+    const FcPoint2d asFarAsTheCentre{ReachOf(a, b) + arc.radius, 0.0};
+    if (RoundingNear(asFarAsTheCentre, asFarAsTheCentre) > near || !(DistanceBetween(arc.centre, p) > 0.0)) return p;
+    return PointAtPolar(arc.centre, arc.radius, AngleFromTo(arc.centre, p));
+  }
+  FcPoint2d foot = p;
+  FootOfPerpendicular(a, b, p, foot);
+  return foot;
 }
 
 SegmentBounds BoxOf(const OffsetPiece& piece) {
@@ -317,7 +350,8 @@ class CandidateCutter {
       }
       for (const PolylineVertex* end : {&q.start, &q.end}) {
         const FcPoint2d p = VertexPoint(*end);
-        if (DistanceToSegment(span.part.start, span.part.end, p) <= source_.Near(p)) Add(c, span, p, true, cuts);
+        const double near = source_.Near(p);
+        if (DistanceToSegment(span.part.start, span.part.end, p) <= near) Add(c, span, OnPiece(c, p, near), true, cuts);
       }
     }
   }
@@ -401,7 +435,11 @@ class CandidateCutter {
     for (std::size_t k = 0; k <= merged.size(); ++k) {
       const FcPoint2d to = k < merged.size() ? merged[k].point : VertexPoint(span.part.end);
       const OffsetPiece part = PartOf(c.piece, from, to);
-      if (AtDistance(c, part, span, near)) kept.push_back({part, c.order, static_cast<int>(i), c.straightened});
+      if (AtDistance(c, part, span, near)) {
+        kept.push_back({part, c.order, static_cast<int>(i), c.straightened,
+                        c.startsAtCorner && from == VertexPoint(c.piece.start),
+                        c.endsAtCorner && to == VertexPoint(c.piece.end)});
+      }
       from = to;
     }
   }

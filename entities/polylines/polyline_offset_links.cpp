@@ -68,9 +68,12 @@ std::vector<OffsetPart> WithoutTwins(const OffsetSource& source, std::vector<Off
   return kept;
 }
 
-// In a closed source's copy every part is met at both ends. One that is
-// not is what a crossing too near a touching leaves beyond it: it goes,
-// until none is left, before it can take another part's place.
+// In a closed source's copy every part is met at both ends, and in an open
+// source's copy every part that reaches a corner of the source. One that
+// is not is what a crossing too near a touching leaves beyond it: it
+// goes, until none is left, before it can take another part's place. An
+// open source's copy may end elsewhere: where it reaches the band of
+// another stretch of the source, or at the source's ends.
 std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector<OffsetPart> parts) {
   const StartIndex starts(parts);
   std::vector<std::vector<int>> next(parts.size());
@@ -87,10 +90,12 @@ std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector
   std::vector<std::size_t> outs(parts.size());
   std::vector<bool> gone(parts.size(), false);
   std::vector<std::size_t> loose;
+  const auto looseStart = [&](std::size_t i) { return ins[i] == 0 && (source.closed || parts[i].startsAtCorner); };
+  const auto looseEnd = [&](std::size_t i) { return outs[i] == 0 && (source.closed || parts[i].endsAtCorner); };
   for (std::size_t i = 0; i < parts.size(); ++i) {
     ins[i] = previous[i].size();
     outs[i] = next[i].size();
-    if (ins[i] == 0 || outs[i] == 0) loose.push_back(i);
+    if (looseStart(i) || looseEnd(i)) loose.push_back(i);
   }
   while (!loose.empty()) {
     const std::size_t i = loose.back();
@@ -98,10 +103,14 @@ std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector
     if (gone[i]) continue;
     gone[i] = true;
     for (int k : next[i]) {
-      if (--ins[static_cast<std::size_t>(k)] == 0) loose.push_back(static_cast<std::size_t>(k));
+      const std::size_t after = static_cast<std::size_t>(k);
+      --ins[after];
+      if (looseStart(after)) loose.push_back(after);
     }
     for (int k : previous[i]) {
-      if (--outs[static_cast<std::size_t>(k)] == 0) loose.push_back(static_cast<std::size_t>(k));
+      const std::size_t before = static_cast<std::size_t>(k);
+      --outs[before];
+      if (looseEnd(before)) loose.push_back(before);
     }
   }
   std::vector<OffsetPart> kept;
@@ -242,7 +251,7 @@ std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const s
 std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
                                                          const FcPolyline& pattern) {
   std::vector<OffsetPart> single = WithoutTwins(source, std::move(parts));
-  if (source.closed) single = WithoutLooseEnds(source, std::move(single));
+  single = WithoutLooseEnds(source, std::move(single));
   PartLinker linker(source, std::move(single));
   std::vector<std::vector<int>> chains;
   std::vector<bool> closed;

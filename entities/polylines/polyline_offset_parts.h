@@ -121,6 +121,10 @@ struct OffsetCandidate {
   // points: its segment's, magnified by an arc's radius over its chord,
   // or its corner's.
   double rounding = 0.0;
+  // Whether it starts or ends at a corner of the source, as every one
+  // does but where an open source ends.
+  bool startsAtCorner = true;
+  bool endsAtCorner = true;
 };
 
 // The source as the offset reads it: its vertices without repeated points,
@@ -135,6 +139,8 @@ struct OffsetSource {
   // its points, and the most of that.
   std::vector<double> roundings;
   double rounding = 0.0;
+  // What a distance measured to each segment may be off by.
+  std::vector<double> distanceRoundings;
   std::unique_ptr<OffsetBoxTree> boxes;
 
   int SegmentCount() const;
@@ -171,6 +177,10 @@ struct OffsetPart {
   int order = 0;
   int candidate = 0;
   bool straightened = false;
+  // Whether it starts or ends where its candidate does at a corner of the
+  // source, where the copy goes on into the next candidate.
+  bool startsAtCorner = false;
+  bool endsAtCorner = false;
 };
 
 // What the offset spent its time on: the pairs of curves it met, and the

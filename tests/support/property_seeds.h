@@ -6,11 +6,16 @@
 
 // The seeds a property test draws its cases from: the fixed ones every run
 // takes, and as many more as KOVRA_PROPERTY_SEEDS asks for, for a longer
-// run by hand.
+// run by hand. KOVRA_PROPERTY_SEEDS_FROM skips that many of the extra
+// seeds, so that a long run can be shared out among processes.
 inline std::vector<unsigned> PropertySeeds(std::initializer_list<unsigned> fixed) {
   std::vector<unsigned> seeds(fixed);
-  const char* more = std::getenv("KOVRA_PROPERTY_SEEDS");
-  const long extra = more != nullptr ? std::strtol(more, nullptr, 10) : 0;
-  for (long k = 0; k < extra; ++k) seeds.push_back(1000003u + static_cast<unsigned>(k) * 7919u);
+  const auto number = [](const char* name) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::strtol(text, nullptr, 10) : 0L;
+  };
+  const long extra = number("KOVRA_PROPERTY_SEEDS");
+  const long from = number("KOVRA_PROPERTY_SEEDS_FROM");
+  for (long k = from; k < from + extra; ++k) seeds.push_back(1000003u + static_cast<unsigned>(k) * 7919u);
   return seeds;
 }

@@ -279,6 +279,19 @@ bool InsideAMitre(const Case& c, const Pt& q) {
   return false;
 }
 
+// Whether, with extended corners, every point known to lie at the
+// distance lies inside a mitre: a sharp notch's mitre may reach past the
+// whole inside, and then no copy is bounded by anything.
+bool MitresTakeInEveryPoint(const Case& c, OffsetGapType gap) {
+  if (gap != kGapExtend) return false;
+  const auto inside = [&](const std::vector<Pt>& points) {
+    return std::all_of(points.begin(), points.end(), [&](const Pt& q) { return InsideAMitre(c, q); });
+  };
+  if (!inside(c.onPieces)) return false;
+  return std::all_of(c.corners.begin(), c.corners.end(),
+                     [&](const Corner& corner) { return corner.straight || inside(corner.roundGap); });
+}
+
 // What one copy set breaks of the rules, each fault by its kind.
 struct Faults {
   std::map<std::string, std::string> byKind;
@@ -299,7 +312,7 @@ std::string PointText(const Pt& p) { return "(" + Number(p.x) + ", " + Number(p.
 // distance on a copy.
 void Judge(const Case& c, OffsetGapType gap, const std::vector<Chain>& copies, Faults& faults) {
   if (copies.empty()) {
-    if (c.expect == 1) faults.Add("no copy where points lie at the distance", "");
+    if (c.expect == 1 && !MitresTakeInEveryPoint(c, gap)) faults.Add("no copy where points lie at the distance", "");
     return;
   }
   if (c.expect == 0) faults.Add("a copy where no inside point lies at the distance", "");
@@ -473,6 +486,51 @@ TEST(PolylineOffsetDistance, FiguresOfEveryKnownFaultLieAtTheDistance) {
         {5.3489, 0.3757, 0.0333}, {6.6638, 3.1207, 0.0498}, {7.9261, 0.9899, 0}, {9.2144, 1.6472, 0}},
        false,
        {{true, 1.413}, {false, 0.5}}},
+      {"open slot whose caps nearly touch the copy of its side",
+       {{-47.28574461706129, -12.926498099401233, 0.99998035679707498}, {-47.28574461706129, -6.887624806746917, 0},
+        {-60.457960719005875, -6.887624806746917, 0.99999796536535213}, {-60.457960719005875, -12.926498099401233, 0}},
+       false,
+       {{true, 0.33554393007589578}}},
+      {"slot of caps a hair short of half a circle, a thousandth of its size out",
+       {{0.55909458334647977, 0.62732738620463435, 0}, {0.71767380413263915, 0.62732738620463435, 0.99999397562414405},
+        {0.71767380413263915, 0.67357935105296607, 0}, {0.55909458334647977, 0.67357935105296607, 0.99999897246907854}},
+       true,
+       {{false, 0.00084816018853059406}}},
+      {"circle and a sharp notch whose mitre takes in the whole inside",
+       {{-10.680523148090534, 16.584753454453896, 50.757015011923478}, {-10.619780892505824, 16.459801403300418, 0},
+        {-11.301495804623306, 16.20564324595853, 0}},
+       true,
+       {{true, 1.0201154862416952}}},
+      {"open star, a side onto an arc of 150 degrees turning back",
+       {{11.71501325313287, -21.050631014535611, 0.060458413074329219}, {10.414925482124065, -19.288934534970529, 0},
+        {8.4475391507910995, -20.69838936265559, -0.75942761842465067}, {15.440706447668699, -21.747193787867499, 0}},
+       false,
+       {{true, 0.4366104353303823}}},
+      {"open star of an arc and two sides",
+       {{-471.04518762966615, 2.4149467469307342, 0.41941718578595288}, {-470.59622417908571, 2.5068942748113545, 0},
+        {-470.80309589575808, 2.4247183015594396, 0}},
+       false,
+       {{false, 0.59204037766711992}, {true, 0.0090968239407088827}}},
+      {"open star, a long side onto an arc",
+       {{99.902911198390953, -46.032995567019839, 0}, {76.473947052382968, -60.192402038740283, 0.35235584855326002},
+        {104.96549607357404, -41.978374414219921, 0}},
+       false,
+       {{false, 0.01958765943298605}}},
+      {"open zigzag, arcs of 243 and 150 degrees",
+       {{-46.913305918485591, -0.25770353461555007, 0}, {-46.851621942235894, -0.25250536313863303, 1.7790644153560047},
+        {-46.789881539749381, -0.19558796138155343, -0.76340742018245844},
+        {-46.706451820484645, -0.35957094671164258, 0}},
+       false,
+       {{true, 0.00064404948178609219}}},
+      {"open zigzag, two arcs joined nearly smoothly",
+       {{10.030549034597845, -33.065288684195757, 0.21264249032977889},
+        {15.275967220270825, -35.760850833944197, -0.069578006822523533},
+        {21.548257875334031, -30.708018989064442, 0.089162006833677782}, {23.673582694412517, -26.512629593372743, 0},
+        {27.886396178750701, -35.210110155856164, 0}, {33.896147185482477, -37.272715786581998, 0.10400271583872228},
+        {40.272532409204544, -33.500570756832332, -0.37968480728800919}, {42.37941381127559, -33.466500894937091, 0},
+        {48.206429650415281, -27.704750184715973, 0}},
+       false,
+       {{true, 0.13787647484509907}}},
   };
   Tally tally;
   for (const Outline& o : figures) {

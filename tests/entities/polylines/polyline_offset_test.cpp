@@ -11,6 +11,7 @@
 
 #include "core/arcs.h"
 #include "core/matrix2d.h"
+#include "core/point_ops.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_offset_parts.h"
 #include "tests/support/polyline_distance.h"
@@ -517,6 +518,19 @@ TEST(PolylineOffset, AFigurePlacedFarOutIsCopiedAsAtTheOrigin) {
        {-115585729.8979211, -80124814.10301289},
        0,
        1e-3},
+      {"a box on a circle of bulge 667262, 8.7e5 out, copied by 19",
+       {{-0.5, -0.41786867055057431, 667262.21353724378},
+        {0.5, -0.41786867055057431, 2.3214767837748275e-14},
+        {0.5, 0.41786867055057431, 0.00019671964289817449},
+        {-0.5, 0.41786867055057431, 1.4673562261068297e-08}},
+       {-472.4, 0},
+       9437.3,
+       6.283185,
+       0.001999,
+       false,
+       {-384114.930929, 774404.145794},
+       0,
+       1e-3},
   };
   for (const Case& c : cases) {
     const std::unique_ptr<FcPolyline> atOrigin = Offset(PolylineOf(c.outline, true), c.point, c.distance, kGapRound);
@@ -537,6 +551,35 @@ TEST(PolylineOffset, AFigurePlacedFarOutIsCopiedAsAtTheOrigin) {
     EXPECT_NEAR(far->GetLength(), length, c.within * length) << c.what;
     EXPECT_NEAR(far->GetArea(), area, c.within * area) << c.what;
   }
+}
+
+// A nearly flat arc's centre lies far off, but its points and the
+// distances to it are as loose as its ends and that centre, not as its
+// radius over its chord: an open near-whole circle with a tab whose last
+// side bulges 1.5e-8, placed 3e6 out, kept the copy's start 0.06 from that
+// side's end for one 0.21 from it (24.004 long for 23.819).
+TEST(PolylineOffset, AFlatArcBesideAFigurePlacedFarOutLoosensNothingAboutIt) {
+  const std::vector<VertexXYB> figure = {{-0.2010711553, -0.0081619471, 48.398064710627203},
+                                         {-0.2010711553, -0.3042982547, 0},
+                                         {0.0665367702, -0.3042982547, -1.5045158915160486e-08},
+                                         {0.0665367702, -0.0081619471, 0}};
+  const FcPoint2d through{0.0768644074, -0.1562301009};
+  const double distance = 0.20655278578899722;
+  const std::unique_ptr<FcPolyline> atOrigin = Offset(PolylineOf(figure, false), through, distance, kGapRound);
+  ASSERT_NE(atOrigin, nullptr);
+  const FcPoint2d shift{-2432136.0, -1978478.5};
+  std::vector<VertexXYB> placed = figure;
+  for (VertexXYB& v : placed) {
+    v.x += shift.x;
+    v.y += shift.y;
+  }
+  const std::unique_ptr<FcPolyline> far =
+      Offset(PolylineOf(placed, false), {through.x + shift.x, through.y + shift.y}, distance, kGapRound);
+  ASSERT_NE(far, nullptr);
+  EXPECT_NEAR(far->GetLength(), atOrigin->GetLength(), 1e-6 * atOrigin->GetLength());
+  const FcPoint2d start = VertexPoint(far->GetVertices().front());
+  const FcPoint2d tabEnd{placed.back().x, placed.back().y};
+  EXPECT_NEAR(DistanceBetween(start, tabEnd), distance, 1e-6 * distance);
 }
 
 }  // namespace
