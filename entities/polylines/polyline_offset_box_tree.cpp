@@ -52,7 +52,6 @@ int OffsetBoxTree::First(const std::function<bool(const SegmentBounds& box)>& re
     const Node node = pending.back();
     pending.pop_back();
     if (node.first >= count_) continue;
-    ++looked_;
     if (!reaches(nodes_[node.index])) continue;
     if (node.count == 1) {
       if (meets(node.first)) return node.first;
@@ -84,7 +83,6 @@ int OffsetBoxTree::Nearest(const FcPoint2d& p, const std::function<double(int se
     const auto [gap, node] = pending.back();
     pending.pop_back();
     if (node.first >= count_ || gap > least) continue;
-    ++looked_;
     if (node.count == 1) {
       const double d = distance(node.first, least);
       if (d < least || (d == least && node.first < nearest)) {

@@ -32,15 +32,6 @@ struct SourceCorner {
   double turn = 0.0;
 };
 
-FcPoint2d MiddleOfSegment(const PolylineVertex& v, const PolylineVertex& next) {
-  const FcPoint2d a = VertexPoint(v);
-  const FcPoint2d b = VertexPoint(next);
-  FcPoint2d centre;
-  FcPoint2d middle;
-  if (ArcFromChordBulge(a, v.bulge, b, centre, &middle, nullptr) == 0) middle = MidPoint(a, b);
-  return middle;
-}
-
 SourceCorner CornerAt(const OffsetSource& source, int in, int out) {
   const PolylineVertex& inStart = source.Start(in);
   const PolylineVertex& outStart = source.Start(out);
@@ -52,8 +43,8 @@ SourceCorner CornerAt(const OffsetSource& source, int in, int out) {
     // Where the directions turn back, the segments part towards the side
     // that the corner opens to; a polyline that runs back along itself
     // sticks out on both sides.
-    const FcPoint2d behind = MiddleOfSegment(inStart, source.End(in));
-    const FcPoint2d ahead = MiddleOfSegment(outStart, source.End(out));
+    const FcPoint2d behind = SegmentMiddle(inStart, VertexPoint(source.End(in)));
+    const FcPoint2d ahead = SegmentMiddle(outStart, VertexPoint(source.End(out)));
     const double parting = (corner.vertex.x - behind.x) * (ahead.y - corner.vertex.y) -
                            (corner.vertex.y - behind.y) * (ahead.x - corner.vertex.x);
     corner.turn = parting != 0.0 ? std::copysign(kPi, parting) : -source.side * kPi;

@@ -36,6 +36,10 @@ struct CutPoint {
   bool shared = false;
 };
 
+void SortAlong(std::vector<CutPoint>& cuts) {
+  std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
+}
+
 // How far along the piece the point lies: the chord from the start for a
 // piece of up to a quarter circle, else the turn from the start. The chord
 // grows all the way up to half a circle, but ever more slowly: near the
@@ -51,28 +55,21 @@ double Along(const PolylineVertex& start, const FcPoint2d& end, const FcPoint2d&
   return DistanceBetween(VertexPoint(start), p);
 }
 
-FcPoint2d MiddleOf(const OffsetPiece& piece) {
-  const FcPoint2d a = VertexPoint(piece.start);
-  const FcPoint2d b = VertexPoint(piece.end);
-  FcPoint2d centre;
-  FcPoint2d middle;
-  if (ArcFromChordBulge(a, piece.start.bulge, b, centre, &middle, nullptr) == 0) middle = MidPoint(a, b);
-  return middle;
-}
+FcPoint2d MiddleOf(const OffsetPiece& piece) { return SegmentMiddle(piece.start, VertexPoint(piece.end)); }
 
 // The point of the piece's arc or line nearest the point, where the point
-// lies off it by more than the piece's own rounding and the piece's circle
+// lies `off` it by more than the piece's own rounding and the piece's circle
 // is placed within `near`; else the point. The end of another piece taken
 // to lie on this one lies within the rounding of the loosest part of the
 // source, which a nearly whole circle far out magnifies to more than a
 // short side's copy is off the circle's: a part ending there, off the
 // piece, took another shape, and the top of a box on such a circle, copied
 // by 19, was judged nearer than the distance and the copy refused.
-FcPoint2d OnPiece(const OffsetCandidate& c, const FcPoint2d& p, double near) {
+FcPoint2d OnPiece(const OffsetCandidate& c, const FcPoint2d& p, double off, double near) {
   const OffsetPiece& piece = c.piece;
   const FcPoint2d a = VertexPoint(piece.start);
   const FcPoint2d b = VertexPoint(piece.end);
-  if (!(DistanceToSegment(piece.start, piece.end, p) > c.rounding)) return p;
+  if (!(off > c.rounding)) return p;
   BulgeArc arc;
   if (!IsStraightSegment(piece.start, b) && BulgeArcOf(a, piece.start.bulge, b, arc)) {
     const FcPoint2d asFarAsTheCentre{ReachOf(a, b) + arc.radius, 0.0};
@@ -110,10 +107,8 @@ OffsetPiece PartOf(const OffsetPiece& piece, const FcPoint2d& from, const FcPoin
 }
 
 SegmentBounds BoxOf(const OffsetMitre& m) {
-  return {{std::fmin(std::fmin(m.vertex.x, m.from.x), std::fmin(m.meeting.x, m.to.x)),
-           std::fmin(std::fmin(m.vertex.y, m.from.y), std::fmin(m.meeting.y, m.to.y))},
-          {std::fmax(std::fmax(m.vertex.x, m.from.x), std::fmax(m.meeting.x, m.to.x)),
-           std::fmax(std::fmax(m.vertex.y, m.from.y), std::fmax(m.meeting.y, m.to.y))}};
+  return {{std::min({m.vertex.x, m.from.x, m.meeting.x, m.to.x}), std::min({m.vertex.y, m.from.y, m.meeting.y, m.to.y})},
+          {std::max({m.vertex.x, m.from.x, m.meeting.x, m.to.x}), std::max({m.vertex.y, m.from.y, m.meeting.y, m.to.y})}};
 }
 
 // How far the point lies within the line from a to b on the side the
@@ -203,7 +198,6 @@ class CandidateCutter {
   // halved, and what else reaches it is not looked for.
   struct Near {
     std::vector<int> candidates;
-    std::vector<int> bands;
     std::vector<OffsetPiece> edges;
     std::vector<std::pair<double, int>> segments;
     bool full = false;
@@ -245,20 +239,22 @@ class CandidateCutter {
       // middle as the middle's distance differs from that, or farther.
       const double off = Measured(source_.Start(j), source_.End(j), span.middle, reach) - source_.distance;
       if (off > span.within + span.probe) return false;
-      near.bands.push_back(j);
       near.segments.push_back({off, j});
       if (off < -span.within) return false;
-      OffsetPiece other;
-      if (OffsetSegment(source_.Start(j), source_.End(j), -source_.side, source_.distance, other) &&
-          Measured(other.start, other.end, span.middle, span.within) <= span.within) {
-        near.edges.push_back(other);
-      }
+      AddOffset(span, j, -source_.side, near.edges);
       AddCircle(span, VertexPoint(source_.Start(j)), near.edges);
       if (!source_.closed && j == count - 1) AddCircle(span, VertexPoint(source_.End(j)), near.edges);
       return full();
     });
     std::sort(near.segments.begin(), near.segments.end());
     return near;
+  }
+
+  // The offset of segment j on the side, where it comes near the span.
+  void AddOffset(const Span& span, int j, int side, std::vector<OffsetPiece>& edges) const {
+    OffsetPiece edge;
+    if (!OffsetSegment(source_.Start(j), source_.End(j), side, source_.distance, edge)) return;
+    if (Measured(edge.start, edge.end, span.middle, span.within) <= span.within) edges.push_back(edge);
   }
 
   // The circle of the distance about a source vertex, as two half
@@ -351,7 +347,8 @@ class CandidateCutter {
       for (const PolylineVertex* end : {&q.start, &q.end}) {
         const FcPoint2d p = VertexPoint(*end);
         const double near = source_.Near(p);
-        if (DistanceToSegment(span.part.start, span.part.end, p) <= near) Add(c, span, OnPiece(c, p, near), true, cuts);
+        const double off = DistanceToSegment(span.part.start, span.part.end, p);
+        if (off <= near) Add(c, span, OnPiece(c, p, off, near), true, cuts);
       }
     }
   }
@@ -420,7 +417,7 @@ class CandidateCutter {
     std::vector<CutPoint> cuts;
     AddCandidateCuts(i, span, near, cuts);
     AddBandCuts(c, span, near, cuts);
-    std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
+    SortAlong(cuts);
     // Cuts within the rounding of one another are one, where the cut met
     // with another candidate wins.
     std::vector<CutPoint> merged;
@@ -453,19 +450,13 @@ class CandidateCutter {
     // Only the parts of the edge that come within reach of the span's
     // middle may cross it.
     std::vector<OffsetPiece> edges;
-    OffsetPiece edge;
-    for (const int side : {-1, 1}) {
-      if (OffsetSegment(source_.Start(j), source_.End(j), side * source_.side, source_.distance, edge) &&
-          Measured(edge.start, edge.end, span.middle, span.within) <= span.within) {
-        edges.push_back(edge);
-      }
-    }
+    for (const int side : {-1, 1}) AddOffset(span, j, side * source_.side, edges);
     AddCircle(span, VertexPoint(source_.Start(j)), edges);
     AddCircle(span, VertexPoint(source_.End(j)), edges);
     for (const OffsetPiece& e : edges) AddCrossings(c, span, c.piece, e, false, cuts);
     // Crossing the edge nowhere, the span lies within the band all along.
     if (cuts.empty()) return;
-    std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
+    SortAlong(cuts);
     FcPoint2d from = VertexPoint(span.part.start);
     for (std::size_t k = 0; k <= cuts.size(); ++k) {
       const FcPoint2d to = k < cuts.size() ? cuts[k].point : VertexPoint(span.part.end);

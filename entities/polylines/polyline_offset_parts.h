@@ -49,6 +49,10 @@ struct OffsetPiece {
 bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int side, double distance,
                    OffsetPiece& piece);
 
+// The point halfway along the segment from vertex to `end`: its arc's
+// middle, or its chord's.
+FcPoint2d SegmentMiddle(const PolylineVertex& vertex, const FcPoint2d& end);
+
 // The direction a segment leaves its start in, or reaches its end in: an
 // arc's turns from its chord by half its included angle.
 double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd);
@@ -92,8 +96,6 @@ class OffsetBoxTree {
   // told how near the nearest so far lies, beyond which any figure above
   // it serves. -1 when there is none.
   int Nearest(const FcPoint2d& p, const std::function<double(int segment, double least)>& distance) const;
-  // How many boxes the queries have looked at so far.
-  long long BoxesLookedAt() const { return looked_; }
 
  private:
   int First(const std::function<bool(const SegmentBounds& box)>& reaches,
@@ -104,7 +106,6 @@ class OffsetBoxTree {
   int leaves_ = 1;
   int count_ = 0;
   std::vector<SegmentBounds> nodes_;
-  mutable long long looked_ = 0;
 };
 
 // A candidate part of the copy: a segment's offset, or the filling of the

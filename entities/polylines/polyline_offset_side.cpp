@@ -184,6 +184,14 @@ double DistanceToSegmentBeyond(const PolylineVertex& vertex, const PolylineVerte
   return DistanceToSegment(vertex, next, point);
 }
 
+FcPoint2d SegmentMiddle(const PolylineVertex& vertex, const FcPoint2d& end) {
+  const FcPoint2d a = VertexPoint(vertex);
+  FcPoint2d centre;
+  FcPoint2d middle;
+  if (ArcFromChordBulge(a, vertex.bulge, end, centre, &middle, nullptr) == 0) middle = MidPoint(a, end);
+  return middle;
+}
+
 double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd) {
   const double half = 2.0 * std::atan(vertex.bulge);
   return AngleFromTo(VertexPoint(vertex), VertexPoint(next)) + (atEnd ? half : -half);
