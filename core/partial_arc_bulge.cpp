@@ -9,10 +9,17 @@
 
 void SetPartialArcBulge(PolylineVertex& vertex, const FcPoint2d& next, const FcPoint2d& cut, ArcPart part) {
   const FcPoint2d start{vertex.x, vertex.y};
+  if (part == ArcPart::kCutToNext) {
+    SetArcPartBulge(vertex, next, cut, next);
+  } else {
+    SetArcPartBulge(vertex, next, start, cut);
+  }
+}
+
+void SetArcPartBulge(PolylineVertex& vertex, const FcPoint2d& next, const FcPoint2d& first, const FcPoint2d& second) {
+  const FcPoint2d start{vertex.x, vertex.y};
   BulgeArc arc;
   if (!BulgeArcOf(start, vertex.bulge, next, arc)) return;
-  const FcPoint2d& first = part == ArcPart::kCutToNext ? cut : start;
-  const FcPoint2d& second = part == ArcPart::kCutToNext ? next : cut;
   // A piece shorter than the tolerance of the arc's size is straight: the
   // fixed tolerance straightened the pieces of a corner arc a few tenths of
   // a millionth across that a trim left, and lost their length.

@@ -16,3 +16,10 @@ enum class ArcPart {
 // vertex's point is not moved; the caller moves it to X when it keeps the
 // part from the cut. Nothing for a straight segment or coincident ends.
 void SetPartialArcBulge(PolylineVertex& vertex, const FcPoint2d& next, const FcPoint2d& cut, ArcPart part);
+
+// The same for the part between two points of the arc's circle, `from` not
+// after `to`, both measured about the whole arc's centre: a part cut from a
+// part would place its centre from the first part's chord, which a part
+// near an end makes far shorter than the arc, and a part 5e-6 long of a
+// copy of a cap 0.65 round took four times its turn.
+void SetArcPartBulge(PolylineVertex& vertex, const FcPoint2d& next, const FcPoint2d& from, const FcPoint2d& to);

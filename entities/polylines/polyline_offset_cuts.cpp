@@ -99,9 +99,8 @@ OffsetPiece PartOf(const OffsetPiece& piece, const FcPoint2d& from, const FcPoin
   OffsetPiece part = piece;
   const FcPoint2d next = VertexPoint(piece.end);
   PolylineVertex& v = part.start;
-  if (v.bulge != 0.0 && from != VertexPoint(piece.start)) SetPartialArcBulge(v, next, from, ArcPart::kCutToNext);
+  if (v.bulge != 0.0 && (from != VertexPoint(piece.start) || to != next)) SetArcPartBulge(v, next, from, to);
   MoveVertexTo(v, from);
-  if (v.bulge != 0.0 && to != next) SetPartialArcBulge(v, next, to, ArcPart::kVertexToCut);
   MoveVertexTo(part.end, to);
   return part;
 }

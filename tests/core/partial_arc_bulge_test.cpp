@@ -100,4 +100,20 @@ TEST(SetPartialArcBulge, ACutOffTheArcPastThePartsEndLeavesNoPartNotTheRestOfThe
   }
 }
 
+// A part between two points near the end of a cap a hair past half a
+// circle, placed 9e4 out, turns what it spans about the cap's centre. Cut
+// from the part beyond its first point, it took the turn of an arc placed
+// from that part's short chord: four times as much for a part 5e-6 long.
+TEST(SetArcPartBulge, APartNearAnEndTurnsWhatItSpansAboutTheWholeArcsCentre) {
+  const FcPoint2d centre{82151.68, 41181.79};
+  const double radius = 0.65;
+  const double whole = std::acos(-1.0) + 2.6e-4;
+  const auto at = [&](double angle) { return PointAtPolar(centre, radius, angle); };
+  const double from = whole - 1.6e-5;
+  const double to = whole - 8e-6;
+  PolylineVertex v = VertexAt(at(0.0), std::tan(whole / 4.0));
+  SetArcPartBulge(v, at(whole), at(from), at(to));
+  EXPECT_NEAR(v.bulge, std::tan((to - from) / 4.0), 1e-3 * std::tan((to - from) / 4.0));
+}
+
 }  // namespace
