@@ -28,6 +28,16 @@ inline QChar UnderlinedLetter(const QAction& item) {
   return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toUpper();
 }
 
+// The submenus of the menu its letters open: a letter two items share
+// only moves between them.
+inline QList<QAction*> Submenus(QMenu& menu) {
+  QList<QAction*> submenus;
+  for (QAction* item : menu.actions())
+    if (item->menu() != nullptr && item->isVisible() && item->isEnabled() && !UnderlinedLetter(*item).isNull())
+      submenus << item;
+  return submenus;
+}
+
 // A title of the bar drawn highlighted: the bar has the focus and the
 // title it would open is painted in the highlight's colour.
 inline bool TitleShownHighlighted(MainFrame& frame) {

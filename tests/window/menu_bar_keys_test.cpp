@@ -473,13 +473,6 @@ class BarWalk {
  private:
   static QChar Letter(const QAction& action) { return UnderlinedLetter(action); }
 
-  static QList<QAction*> Submenus(QMenu& menu) {
-    QList<QAction*> submenus;
-    for (QAction* item : menu.actions())
-      if (item->menu() != nullptr && item->isVisible() && item->isEnabled() && !Letter(*item).isNull()) submenus << item;
-    return submenus;
-  }
-
   void CollectShortcuts(QMenu& menu) {
     for (QAction* item : menu.actions()) {
       if (item->menu() != nullptr) {
