@@ -208,6 +208,14 @@ class MenuBarKeysTest : public ProgramWindowTest {
     return Open() == nullptr;
   }
 
+  // Types into the window as a user does, then Enter, and waits for the
+  // drawing's command to take it.
+  static void EnterInWindow(MainFrame& frame, DrawingView& view, const std::string& typed) {
+    for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+  }
+
   // With no drawing open, circle typed reaches the frame's command line,
   // which answers that it needs a drawing.
   static void ExpectCircleToWantADrawing(MainFrame& frame) {
