@@ -129,11 +129,8 @@ void BreakEllipse(FcEllipse& ellipse, const BreakPoints& at) {
   // The setters take directions from the centre, not angles from the axis.
   const auto setEnd = [rotation](FcEllipse& e, double angle) { e.SetEndAngle(angle + rotation); };
   const auto setStart = [rotation](FcEllipse& e, double angle) { e.SetStartAngle(angle + rotation); };
-  // An angle about the centre turns a length over the major radius at the
-  // ends of the major axis, and rounds most seen from the minor's.
-  const double turn = ellipse.IsFull() ? kTwoPi : ellipse.GetEndAngle() - ellipse.GetStartAngle();
-  const double tolerance = CurveAngleTolerance(ellipse.GetCenter(), ellipse.GetMinorRadius(),
-                                               ellipse.GetMajorRadius(), ellipse.GetMajorRadius() * turn);
+  const double tolerance =
+      ellipse.AngleTolerance(ellipse.IsFull() ? kTwoPi : ellipse.GetEndAngle() - ellipse.GetStartAngle());
   if (ellipse.IsFull()) {
     if (IsSameAngleWithin(p1, p2, tolerance)) return;
     at.undo.Record(kUndoChanged, &ellipse);

@@ -9,6 +9,12 @@
 #include "database/undo_setting_items.h"
 #include "display/display_surface.h"
 
+namespace {
+
+// The current space's draw-order table, created in handle order when the
+// space has none, in its own state over every entity of the space, each
+// where it draws, so that any of them can be moved; null when the space
+// has no entities to order.
 FcSortEntsTable* EnsureDrawOrderTable(FcGraph& graph) {
   FcBlock* space = graph.GetCurrentBlock();
   if (space == nullptr) return nullptr;
@@ -21,10 +27,13 @@ FcSortEntsTable* EnsureDrawOrderTable(FcGraph& graph) {
   return space->GetSortEntsTable();
 }
 
+// Puts the display groups in the table's order and shows them.
 void ShowDrawOrder(FcGraph& graph, const FcSortEntsTable& table) {
   if (FcDisplaySurface* surface = graph.GetDisplaySurface()) surface->ResortGroups(&table);
   graph.Redraw();
 }
+
+}  // namespace
 
 FcDrawOrderStep::FcDrawOrderStep(FcGraph& graph) : graph_(graph), item_(std::make_unique<FcDrawOrderUndoItem>()) {
   item_->Capture(graph);

@@ -107,9 +107,10 @@ void FcEllipse::GetParams(double& startParameter, double& endParameter) const {
 
 // Within the tolerance for the angles of its points, not one fixed angle:
 // 1e-7 radians short of a whole turn is 100 units of an ellipse 1e9 wide.
-bool FcEllipse::IsFull() const {
-  const double tolerance = CurveAngleTolerance(centre_, minorRadius_, majorRadius_, kTwoPi * majorRadius_);
-  return endAngle_ - startAngle_ > kTwoPi - tolerance;
+bool FcEllipse::IsFull() const { return endAngle_ - startAngle_ > kTwoPi - AngleTolerance(kTwoPi); }
+
+double FcEllipse::AngleTolerance(double turn) const {
+  return CurveAngleTolerance(centre_, minorRadius_, majorRadius_, majorRadius_ * turn);
 }
 
 FcPoint2d FcEllipse::GetPointAtAngle(double angle) const {

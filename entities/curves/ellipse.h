@@ -113,6 +113,11 @@ class FcEllipse : public FcEntity {
   // whole turn (0 and 2*pi for a full ellipse).
   void GetParams(double& startParameter, double& endParameter) const;
   bool IsFull() const;
+  // The tolerance for the polar angles of its points along `turn` of it
+  // (CurveAngleTolerance): an angle about the centre turns a length over
+  // the major radius at the ends of the major axis, and rounds most seen
+  // from the minor's.
+  double AngleTolerance(double turn) const;
   // The point at a polar angle from the major axis.
   FcPoint2d GetPointAtAngle(double angle) const;
 

@@ -33,10 +33,10 @@ bool WithinSpan(double angle, double start, double end, double tolerance) {
 }
 
 OtherCurve ArcCurve(const GeomSegment& arc) {
+  const double tolerance = ArcAngleTolerance(arc.centre, arc.radius, arc.endAngle - arc.startAngle);
   return {[&arc](const FcPoint2d& p) { return DistanceBetween(p, arc.centre) - arc.radius; },
-          [&arc](const FcPoint2d& p) {
-            return WithinSpan(AngleFromTo(arc.centre, p), arc.startAngle, arc.endAngle,
-                              ArcAngleTolerance(arc.centre, arc.radius, arc.endAngle - arc.startAngle));
+          [&arc, tolerance](const FcPoint2d& p) {
+            return WithinSpan(AngleFromTo(arc.centre, p), arc.startAngle, arc.endAngle, tolerance);
           }};
 }
 
@@ -49,17 +49,16 @@ OtherCurve EllipseCurve(const FcEllipse& ellipse, const FcMatrix2d& back) {
     RotateVector(-ellipse.GetRotation(), local);
     return local;
   };
+  const double tolerance = ellipse.AngleTolerance(ellipse.GetEndAngle() - ellipse.GetStartAngle());
   return {[&ellipse, own](const FcPoint2d& p) {
             const FcPoint2d local = own(p);
             return std::hypot(local.x / ellipse.GetMajorRadius(), local.y / ellipse.GetMinorRadius()) - 1.0;
           },
-          [&ellipse, own](const FcPoint2d& p) {
+          [&ellipse, own, tolerance](const FcPoint2d& p) {
             if (ellipse.IsFull()) return true;
             const FcPoint2d local = own(p);
-            const double turn = ellipse.GetEndAngle() - ellipse.GetStartAngle();
             return WithinSpan(std::atan2(local.y, local.x), ellipse.GetStartAngle(), ellipse.GetEndAngle(),
-                              CurveAngleTolerance(ellipse.GetCenter(), ellipse.GetMinorRadius(),
-                                                  ellipse.GetMajorRadius(), ellipse.GetMajorRadius() * turn));
+                              tolerance);
           }};
 }
 

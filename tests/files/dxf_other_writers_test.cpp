@@ -292,6 +292,18 @@ FcOpenResult OpenTextTellingHistory(FcGraph& graph, const std::string& text, std
   return result;
 }
 
+// The history line an open writes for the values it repaired: how many
+// ("Repaired 3 values"), the ways a value is repaired, and the kinds with
+// their counts ("CIRCLE 1, LINE 2").
+std::string RepairedLine(const std::string& repaired, const std::string& kinds) {
+  return repaired +
+         " that could not be kept as read: left at their defaults, cut to their first part, renamed or dropped "
+         "where a name or reference was repeated, left out where a record had no name or where it or a block of "
+         "its extended data did not read whole, or made where the file lacked a record every drawing holds or one "
+         "its entities name (" +
+         kinds + ").";
+}
+
 // The blocks, block markers and entities that have no handle.
 int WithoutHandle(const FcGraph& graph) {
   int missing = 0;
@@ -569,12 +581,7 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   EXPECT_EQ(graph.GetSysVars().ltscale, 1.0);
   EXPECT_EQ(graph.GetSysVars().textsize, 3.5);
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"CIRCLE", 1}, {"HEADER", 1}, {"LINE", 1}}));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
-                       "first part, renamed or dropped where a name or reference was repeated, left out where a "
-                       "record had no name or where it or a block of its extended data did not read whole, or made "
-                       "where the file lacked a record every drawing holds or one its entities name "
-                       "(CIRCLE 1, HEADER 1, LINE 1)."),
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), RepairedLine("Repaired 3 values", "CIRCLE 1, HEADER 1, LINE 1")),
             1);
 
   const std::string broken = header + Entities(LfGroups({{0, "LINE"}, {8, "0"}}) + "6x2\n7\n") + kLfEof;
@@ -816,13 +823,7 @@ TEST(DxfOtherWritersTest, RecordsEveryDrawingHoldsAreMadeAgainAndTold) {
     std::vector<std::string> lines;
     ASSERT_EQ(OpenTextTellingHistory(graph, c.text, lines), FcOpenResult::kDone);
     EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{c.kind, 1}}));
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "Repaired 1 value that could not be kept as read: left at their defaults, cut to their "
-                         "first part, renamed or dropped where a name or reference was repeated, left out where a "
-                         "record had no name or where it or a block of its extended data did not read whole, or "
-                         "made where the file lacked a record every drawing holds or one its entities name (" +
-                             c.kind + " 1)."),
-              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), RepairedLine("Repaired 1 value", c.kind + " 1")), 1);
     EXPECT_NE(graph.GetLayerList().FindByName("0"), nullptr);
     EXPECT_NE(graph.GetTextStyleList().Find("standard"), nullptr);
     EXPECT_NE(graph.GetLinetypeList().FindByName("Continuous"), nullptr);
@@ -903,13 +904,7 @@ TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
   EXPECT_EQ(single->GetLayerName().str(), "L" + huge.substr(0, kDxfMaxNameBytes - 1));
   EXPECT_EQ(multi->GetContents(), huge.substr(0, kDxfMaxStringBytes) + "end");
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"MTEXT", 1}, {"TEXT", 2}}));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
-                       "first part, renamed or dropped where a name or reference was repeated, left out where a "
-                       "record had no name or where it or a block of its extended data did not read whole, or made "
-                       "where the file lacked a record every drawing holds or one its entities name "
-                       "(MTEXT 1, TEXT 2)."),
-            1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), RepairedLine("Repaired 3 values", "MTEXT 1, TEXT 2")), 1);
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ inline QChar UnderlinedLetter(const QAction& item) {
   return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toUpper();
 }
 
+// The submenus of the menu its letters open: a letter two items share
+// only moves between them.
+inline QList<QAction*> Submenus(QMenu& menu) {
+  QList<QAction*> submenus;
+  for (QAction* item : menu.actions())
+    if (item->menu() != nullptr && item->isVisible() && item->isEnabled() && !UnderlinedLetter(*item).isNull())
+      submenus << item;
+  return submenus;
+}
+
 // A title of the bar drawn highlighted: the bar has the focus and the
 // title it would open is painted in the highlight's colour.
 inline bool TitleShownHighlighted(MainFrame& frame) {
@@ -196,6 +206,14 @@ class MenuBarKeysTest : public ProgramWindowTest {
   static bool CloseEveryLevel(const std::function<void()>& close) {
     for (int level = 0; level < 3 && Open() != nullptr; ++level) close();
     return Open() == nullptr;
+  }
+
+  // Types into the window as a user does, then Enter, and waits for the
+  // drawing's command to take it.
+  static void EnterInWindow(MainFrame& frame, DrawingView& view, const std::string& typed) {
+    for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
   }
 
   // With no drawing open, circle typed reaches the frame's command line,

@@ -179,16 +179,6 @@ class KeyStream {
     return items;
   }
 
-  // The submenus of the menu its letters open: a letter two items share
-  // only moves between them.
-  static QList<QAction*> Submenus(QMenu& menu) {
-    QList<QAction*> submenus;
-    for (QAction* item : menu.actions())
-      if (item->menu() != nullptr && item->isVisible() && item->isEnabled() && !UnderlinedLetter(*item).isNull())
-        submenus << item;
-    return submenus;
-  }
-
   QAction* Pick(const QList<QAction*>& actions) { return actions[static_cast<qsizetype>(Below(actions.size()))]; }
 
   std::string Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::string& name) {

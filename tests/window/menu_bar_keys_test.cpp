@@ -106,9 +106,7 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
 
     const std::size_t before = HistoryMark(view);
     const int lines = LineCount(view.Drawing());
-    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
-    Key(frame, Qt::Key_Return);
-    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    EnterInWindow(frame, view, "circle");
     EXPECT_EQ(Open(), nullptr);
     const std::vector<std::string> added = HistorySince(view, before);
     EXPECT_EQ(added, std::vector<std::string>{"Command:circle"});
@@ -165,9 +163,7 @@ TEST_F(MenuBarKeysTest, EveryWayOutOfTheBarEnteredByAltAloneGivesTheKeysBack) {
     ProcessPending();
     EXPECT_EQ(Open(), nullptr);
     const std::size_t before = HistoryMark(view);
-    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
-    Key(frame, Qt::Key_Return);
-    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    EnterInWindow(frame, view, "circle");
     const std::vector<std::string> added = HistorySince(view, before);
     ASSERT_FALSE(added.empty());
     EXPECT_EQ(added.front(), "Command:circle");
@@ -260,9 +256,7 @@ TEST_F(MenuBarKeysTest, NoPathLeavesTheKeysWithTheBarUnseen) {
         if (Open() == nullptr) KeepActive(frame);
       }
       const std::string typed = path.waiting ? "5,0" : "circle";
-      for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
-      Key(frame, Qt::Key_Return);
-      EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+      EnterInWindow(frame, view, typed);
       const std::vector<std::string> added = HistorySince(view, before);
       EXPECT_TRUE(added.size() == 1 && added.front().ends_with(":" + typed) &&
                   (path.waiting || added.front() == "Command:" + typed))
@@ -316,6 +310,7 @@ TEST_F(MenuBarKeysTest, AltWithALetterInAnOpenMenuGoesToTheBar) {
     chosen.clear();
     const std::string keys = path.keys;
     const QChar last = QChar::fromLatin1(keys.back());
+    const std::string typed = path.waiting ? "5,0" : "circle";
     {
       ModalCloser closer([&](QDialog& dialog) {
         dialogs << dialog.windowTitle();
@@ -331,14 +326,11 @@ TEST_F(MenuBarKeysTest, AltWithALetterInAnOpenMenuGoesToTheBar) {
       EXPECT_TRUE(chosen.isEmpty()) << chosen.front()->text().toStdString();
       EXPECT_TRUE(CloseEveryLevel([&] { Key(frame, Qt::Key_Escape); }));
       ProcessPending();
-      const std::string typed = path.waiting ? "5,0" : "circle";
-      for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
-      Key(frame, Qt::Key_Return);
-      EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+      EnterInWindow(frame, view, typed);
     }
     const std::vector<std::string> added = HistorySince(view, before);
-    EXPECT_TRUE(added.size() == 1 && added.front().ends_with(":" + (path.waiting ? "5,0" : std::string("circle"))) &&
-                (path.waiting || added.front() == "Command:circle"))
+    EXPECT_TRUE(added.size() == 1 && added.front().ends_with(":" + typed) &&
+                (path.waiting || added.front() == "Command:" + typed))
         << ::testing::PrintToString(added);
     EXPECT_EQ(LineCount(view.Drawing()), lines + (path.waiting ? 1 : 0));
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
@@ -373,9 +365,7 @@ TEST_F(MenuBarKeysTest, AltWithALetterNoMenuHasTypesNothing) {
     Key(frame, Qt::Key(letter), Qt::AltModifier);
     ProcessPending();
     EXPECT_TRUE(KeysWhereShown(frame)) << KeysHolder();
-    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
-    Key(frame, Qt::Key_Return);
-    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    EnterInWindow(frame, view, "circle");
     EXPECT_EQ(HistorySince(view, before), std::vector<std::string>{"Command:circle"});
     PutAway(frame, &view);
   }
@@ -473,13 +463,6 @@ class BarWalk {
  private:
   static QChar Letter(const QAction& action) { return UnderlinedLetter(action); }
 
-  static QList<QAction*> Submenus(QMenu& menu) {
-    QList<QAction*> submenus;
-    for (QAction* item : menu.actions())
-      if (item->menu() != nullptr && item->isVisible() && item->isEnabled() && !Letter(*item).isNull()) submenus << item;
-    return submenus;
-  }
-
   void CollectShortcuts(QMenu& menu) {
     for (QAction* item : menu.actions()) {
       if (item->menu() != nullptr) {
@@ -550,9 +533,7 @@ TEST_F(MenuBarKeysTest, RandomWalksThroughTheBarLeaveTheKeysToTheCommandLine) {
     EXPECT_FALSE(frame.menuBar()->hasFocus());
     EXPECT_EQ(frame.Views().size(), 1U);
     const std::string typed = waiting ? "100,0" : "circle";
-    for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
-    Key(frame, Qt::Key_Return);
-    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    EnterInWindow(frame, view, typed);
     const std::vector<std::string> added = HistorySince(view, before);
     if (added.size() != 1) {
       ADD_FAILURE() << "the walk or what was typed after it ran " << ::testing::PrintToString(added);

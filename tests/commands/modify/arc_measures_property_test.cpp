@@ -442,6 +442,14 @@ std::size_t NearestSide(const std::vector<WideSegment>& segments, const WidePt& 
   return nearest;
 }
 
+// The point `away` to the right of the side's middle, square to its
+// chord, as an arc's middle leaves it too.
+WidePt RightOfMiddle(const WideSegment& side, Wide away) {
+  const WidePt middle = side.IsArc() ? side.Middle() : WidePt{(side.a.x + side.b.x) / 2, (side.a.y + side.b.y) / 2};
+  const Wide chord = side.Chord();
+  return {middle.x + away * (side.b.y - side.a.y) / chord, middle.y - away * (side.b.x - side.a.x) / chord};
+}
+
 OffsetSets OffsetsOf(const FcPolyline& polyline, const FcPoint2d& through, double distance) {
   OffsetSets sets;
   for (const OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) {
@@ -462,15 +470,11 @@ Measures Measure(ArcMeasures& drawing, const FcPolyline& outline, const Edits& e
   m.extents = drawing.InDrawing(placed->Clone(), [&](FcEntity&) { return drawing.Extents(); });
   m.listed = drawing.InDrawing(placed->Clone(), [&](FcEntity& e) { return drawing.Listed(e); });
   // Offset outwards by a fiftieth of the figure through a point just off
-  // the middle of the watched side.
+  // the middle of the watched side. Outwards is right of a
+  // counter-clockwise outline's sides, left of a clockwise one's.
   const WideSegment& side = segments[NearestSide(segments, WideImage(matrix, edits.middle))];
-  const WidePt middle = side.IsArc() ? side.Middle() : WidePt{(side.a.x + side.b.x) / 2, (side.a.y + side.b.y) / 2};
-  // Outwards is right of a counter-clockwise outline's sides, left of a
-  // clockwise one's; an arc's middle leaves square to its chord.
-  const Wide chord = side.Chord();
   const Wide away = (SignedAreaOf(segments) > 0 ? 1e-3L : -1e-3L) * size * scale;
-  const WidePt off{middle.x + away * (side.b.y - side.a.y) / chord, middle.y - away * (side.b.x - side.a.x) / chord};
-  m.offsets = OffsetsOf(*placed, Narrow(off), 0.02 * static_cast<double>(size) * scale);
+  m.offsets = OffsetsOf(*placed, Narrow(RightOfMiddle(side, away)), 0.02 * static_cast<double>(size) * scale);
   const std::size_t trimSide = NearestSide(segments, WideImage(matrix, edits.middle));
   m.trimmedLength = drawing.Trim(static_cast<FcPolyline*>(placed->Clone()), static_cast<int>(trimSide),
                                  Narrow(WideImage(matrix, edits.middle)), static_cast<double>(edits.trimRadius) * scale);
@@ -507,10 +511,8 @@ void MeasureOpenOffsets(const std::vector<Vertex>& figure, const Edits& edits, c
   const Vertex& from = figure[edits.side];
   const Vertex& to = figure[(edits.side + 1) % figure.size()];
   const WideSegment side{{from.x, from.y}, {to.x, to.y}, from.bulge};
-  const Wide away = 1e-3L * size / side.Chord();
-  const WidePt middle = side.IsArc() ? side.Middle() : WidePt{(side.a.x + side.b.x) / 2, (side.a.y + side.b.y) / 2};
-  const WidePt off{middle.x + away * (side.b.y - side.a.y), middle.y - away * (side.b.x - side.a.x)};
-  m.openOffsets = OffsetsOf(*open, Narrow(WideImage(matrix, off)), 0.02 * static_cast<double>(size) * placement.scale);
+  m.openOffsets = OffsetsOf(*open, Narrow(WideImage(matrix, RightOfMiddle(side, 1e-3L * size))),
+                            0.02 * static_cast<double>(size) * placement.scale);
 }
 
 // How many cases each measure failed, over the whole run.
