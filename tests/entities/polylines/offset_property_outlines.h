@@ -196,12 +196,19 @@ class OutlineMaker {
     return Chance(0.3) ? Zigzag() : Opened(AnyClosed());
   }
 
-  // Scaled from 0.1 to 100 times and moved up to 500 times its size.
+  // Turned through any direction, scaled from 1e-6 to 1e6 times and left
+  // about the origin or moved up to a million times its size either way.
   Outline Placed(Outline o) {
-    const double scale = Scale(-1.0, 2.0);
-    const double dx = Uniform(-5.0, 5.0) * scale * (Chance(0.2) ? 100.0 : 1.0);
-    const double dy = Uniform(-5.0, 5.0) * scale;
-    for (VertexXYB& v : o.vertices) v = {v.x * scale + dx, v.y * scale + dy, v.bulge};
+    const double scale = Scale(-6.0, 6.0);
+    const double far = Chance(0.2) ? 0.0 : Scale(0.0, 6.0);
+    const double dx = Uniform(-1.0, 1.0) * scale * far;
+    const double dy = Uniform(-1.0, 1.0) * scale * far;
+    const double turn = Uniform(0.0, 2.0 * std::acos(-1.0));
+    const double cosine = std::cos(turn);
+    const double sine = std::sin(turn);
+    for (VertexXYB& v : o.vertices) {
+      v = {(cosine * v.x - sine * v.y) * scale + dx, (sine * v.x + cosine * v.y) * scale + dy, v.bulge};
+    }
     for (Trial& t : o.trials) t.distance *= scale;
     return o;
   }
