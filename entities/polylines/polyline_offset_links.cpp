@@ -246,6 +246,29 @@ std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const s
   return copy;
 }
 
+// Where two pieces nearly touch, one piece's part and the other's parts
+// may join the same two points within the rounding, two routes of which
+// the linker takes one at the first point and then finds the other's end
+// taken: the loop comes out open, its first part a shortcut to where its
+// last part ends, or its last part one from where its first starts. The
+// shortcut goes and the loop closes; a slot with a cap a hair past half a
+// circle, 1.5e-3 wide and copied by 1.2e-4, lost its copy from one start.
+bool ClosedWithoutAShortcut(const OffsetSource& source, const std::vector<OffsetPart>& parts, std::vector<int>& chain) {
+  if (chain.size() < 3) return false;
+  const auto start = [&](int k) { return VertexPoint(parts[static_cast<std::size_t>(k)].piece.start); };
+  const auto end = [&](int k) { return VertexPoint(parts[static_cast<std::size_t>(k)].piece.end); };
+  const auto meet = [&](const FcPoint2d& a, const FcPoint2d& b) { return DistanceBetween(a, b) <= source.Near(a); };
+  if (meet(end(chain.back()), start(chain[1]))) {
+    chain.erase(chain.begin());
+    return true;
+  }
+  if (meet(end(chain[chain.size() - 2]), start(chain.front()))) {
+    chain.pop_back();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
@@ -259,6 +282,7 @@ std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& sou
   std::vector<std::unique_ptr<FcPolyline>> copies;
   const std::vector<OffsetPart>& kept = linker.Parts();
   for (std::size_t i = 0; i < chains.size(); ++i) {
+    if (source.closed && !closed[i]) closed[i] = ClosedWithoutAShortcut(source, kept, chains[i]);
     // In a closed source's copy every part is met at both ends; one that
     // is not is what a crossing too near a touching leaves beyond it.
     if (source.closed && !closed[i]) continue;
