@@ -50,11 +50,26 @@ struct BulgedSegment {
   double Curvature() const { return std::fabs(bulge) / Slope(); }
   FcPoint2d Middle() const { return {(p.x + q.x + bulge * chord.y) / 2.0, (p.y + q.y - bulge * chord.x) / 2.0}; }
 
+  // The point moved along the circle's normal onto it.
+  FcPoint2d OntoCircle(const FcPoint2d& x) const {
+    const FcPoint2d gradient{bulge * (2.0 * x.x - p.x - q.x) + half * chord.y,
+                             bulge * (2.0 * x.y - p.y - q.y) - half * chord.x};
+    const double squared = Dot(gradient, gradient);
+    if (!(squared > 0.0)) return x;
+    const double step = Value(x) / squared;
+    return {x.x - step * gradient.x, x.y - step * gradient.y};
+  }
+
   // Whether a point of the circle lies on the segment: on the bulge's side
   // of the chord, at an end, or, for the rounding of a point so near the
-  // chord, beside it.
-  bool Holds(const FcPoint2d& x) const {
-    if (IsSamePointWithin(x, p, tolerance) || IsSamePointWithin(x, q, tolerance)) return true;
+  // chord, beside it. A point taken to touch the circle lies off it by up
+  // to the tolerance, and is judged where it meets it: the gap a nearly
+  // whole circle leaves lies within far less of its chord, and the point
+  // where the copy of that gap's chord touched the copy of the circle lay
+  // on the chord's side, in the gap, and was held.
+  bool Holds(const FcPoint2d& point) const {
+    if (IsSamePointWithin(point, p, tolerance) || IsSamePointWithin(point, q, tolerance)) return true;
+    const FcPoint2d x = IsArc() ? OntoCircle(point) : point;
     const double along = Dot(x - p, chord) / Dot(chord, chord);
     const double off = Cross(chord, x - p);
     const bool nearChord = std::fabs(off) <= besideChord * std::sqrt(Dot(chord, chord));

@@ -372,11 +372,25 @@ class CandidateCutter {
     // where its ends put it.
     const double own = std::fmin(c.rounding, MagnifiedRounding(part.start, b));
     const double distance = source_.distance;
-    const auto nearer = [&](const FcPoint2d& p, double least) {
+    const auto nearer = [&](const FcPoint2d& p, double least, double loose) {
       return std::any_of(near.segments.begin(), near.segments.end(),
-                         [&](const std::pair<double, int>& j) { return Nearer(j.second, p, least, own); });
+                         [&](const std::pair<double, int>& j) { return Nearer(j.second, p, least, loose); });
     };
-    if (nearer(middle, distance)) return false;
+    if (nearer(middle, distance, own)) return false;
+    // The middle is judged within a slack, which passes a part too short
+    // to tell from the thin tip of a band it crosses: an open comb kept
+    // such a part, 6e-6 long and 6e-6 deep at its end, as a copy of its
+    // own. An end lies where the part meets a band's edge or another
+    // candidate, within the rounding of where cuts were found as one, or
+    // a hair short of a crossing too near a touching to be found: the end
+    // of a nearly whole circle's copy lies within its chord's band by the
+    // distance times the square of the corner's turn over 8. So only an
+    // end deeper than a quarter of the part's length tells it lies in a
+    // band.
+    const double length = BulgeSegmentLength(a, b, part.start.bulge);
+    for (const FcPoint2d& end : {a, b}) {
+      if (nearer(end, distance, std::max({own, source_.Near(end), length / 4.0}))) return false;
+    }
     // What an extended corner holds lies within the copy, however far.
     const double tolerance = source_.Near(middle);
     const SegmentBounds at{middle, middle};
@@ -388,7 +402,7 @@ class CandidateCutter {
     // normal to it points away from the source.
     const double scale = source_.side * span.probe / chord;
     const FcPoint2d beyond{middle.x - scale * (b.y - a.y), middle.y + scale * (b.x - a.x)};
-    return !nearer(beyond, distance);
+    return !nearer(beyond, distance, own);
   }
 
   // A span whose middle lies within a segment's band is first trimmed by

@@ -187,6 +187,14 @@ class PartLinker {
   std::vector<int> next_;
 };
 
+// A part's start as it is drawn: what is kept of a straight filling is
+// crossed straight.
+PolylineVertex DrawnStart(const OffsetPart& part) {
+  PolylineVertex start = part.piece.start;
+  if (part.straightened) start.bulge = 0.0;
+  return start;
+}
+
 double ChainLength(const std::vector<OffsetPart>& parts, const std::vector<int>& chain) {
   double length = 0.0;
   for (int k : chain) {
@@ -196,14 +204,45 @@ double ChainLength(const std::vector<OffsetPart>& parts, const std::vector<int>&
   return length;
 }
 
-// How far the rounding of the part's ends may move its circle.
-double Looseness(const OffsetPart& part) { return MagnifiedRounding(part.piece.start, VertexPoint(part.piece.end)); }
+// Parts of one candidate that follow each other, as the one segment they
+// make again: its start, with the bulge of the whole, and its end.
+struct Run {
+  PolylineVertex start;
+  PolylineVertex end;
+};
 
-// The copy of one chain; parts of one candidate that follow each other
-// are one segment again. Where a part ends a rounding off the next one's
-// start, the joint is the end of the looser of the two: moving an end of
-// a nearly whole circle's copy by it would move the circle by as many
-// times more as its radius is its chord.
+std::vector<Run> RunsOf(const std::vector<OffsetPart>& parts, const std::vector<int>& chain) {
+  std::vector<Run> runs;
+  const OffsetPart* before = nullptr;
+  for (int k : chain) {
+    const OffsetPart& part = parts[static_cast<std::size_t>(k)];
+    const bool follows = before != nullptr && part.candidate == before->candidate &&
+                         VertexPoint(before->piece.end) == VertexPoint(part.piece.start);
+    before = &part;
+    if (!follows) {
+      runs.push_back({DrawnStart(part), part.piece.end});
+      continue;
+    }
+    Run& run = runs.back();
+    run.start.bulge = part.straightened ? 0.0 : std::tan(std::atan(run.start.bulge) + std::atan(part.piece.start.bulge));
+    run.end = part.piece.end;
+  }
+  return runs;
+}
+
+// How far the rounding of the run's ends may move its circle.
+double Looseness(const Run& run) { return MagnifiedRounding(run.start, VertexPoint(run.end)); }
+
+// The copy of one chain, a segment for each run. Where a run ends a
+// rounding off the next one's start, the joint is the end of the looser
+// of the two: moving an end of a nearly whole circle's copy by it would
+// move the circle by as many times more as its radius is its chord. The
+// looseness is the whole run's: the copy of such a circle cut a hair from
+// its ends has short parts there, each no looser than the side's copy
+// they meet, and its end moved 5e-9 onto that side moved it 5e-6. A
+// loop of one run, the copy of such a circle whose gap's chord lies
+// nearer its own than the rounding tells, closes with a chord of its own:
+// one vertex would be no figure.
 std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const std::vector<int>& chain, bool closed,
                                    const FcPolyline& pattern) {
   std::unique_ptr<FcEntity> clone(pattern.Clone());
@@ -212,32 +251,20 @@ std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const s
   clone.release();
   std::unique_ptr<FcPolyline> copy(made);
   copy->Reset();
-  std::vector<PolylineVertex> vertices;
-  const auto joint = [](const OffsetPart& before, const OffsetPart& after) {
-    return Looseness(before) > Looseness(after) ? VertexPoint(before.piece.end) : VertexPoint(after.piece.start);
+  const std::vector<Run> runs = RunsOf(parts, chain);
+  const auto joint = [](const Run& before, const Run& after) {
+    return Looseness(before) > Looseness(after) ? VertexPoint(before.end) : VertexPoint(after.start);
   };
-  const OffsetPart* before = nullptr;
-  for (int k : chain) {
-    const OffsetPart& part = parts[static_cast<std::size_t>(k)];
-    const bool follows = before != nullptr && VertexPoint(before->piece.end) == VertexPoint(part.piece.start);
-    if (follows && part.candidate == before->candidate) {
-      PolylineVertex& last = vertices.back();
-      last.bulge = part.straightened ? 0.0 : std::tan(std::atan(last.bulge) + std::atan(part.piece.start.bulge));
-      before = &part;
-      continue;
-    }
-    PolylineVertex start = part.piece.start;
-    // What is kept of a straight filling is crossed straight.
-    if (part.straightened) start.bulge = 0.0;
-    if (before != nullptr) MoveVertexTo(start, joint(*before, part));
+  std::vector<PolylineVertex> vertices;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    PolylineVertex start = runs[k].start;
+    if (k > 0) MoveVertexTo(start, joint(runs[k - 1], runs[k]));
     vertices.push_back(start);
-    before = &part;
   }
-  const OffsetPart& last = parts[static_cast<std::size_t>(chain.back())];
-  if (closed) {
-    MoveVertexTo(vertices.front(), joint(last, parts[static_cast<std::size_t>(chain.front())]));
+  if (closed && runs.size() > 1) {
+    MoveVertexTo(vertices.front(), joint(runs.back(), runs.front()));
   } else {
-    PolylineVertex end = last.piece.end;
+    PolylineVertex end = runs.back().end;
     end.bulge = 0.0;
     vertices.push_back(end);
   }
@@ -269,6 +296,46 @@ bool ClosedWithoutAShortcut(const OffsetSource& source, const std::vector<Offset
   return false;
 }
 
+// Where two pieces cross twice a hair apart, nearly touching, one may be
+// cut at both crossings and the other at one only, the lens between them
+// too thin to tell from the rounding: the first's part across it is left
+// as a chain of its own that runs along the other's. So is a copy found
+// twice. A chain whose every part starts, passes its middle and ends on
+// another chain still kept is drawn over it, and goes; an open slot and an
+// open comb each kept such a chain of no length beside their copy.
+void DropChainsAlongOthers(const OffsetSource& source, const std::vector<OffsetPart>& parts,
+                           const std::vector<std::vector<int>>& chains, std::vector<bool>& kept) {
+  std::vector<std::size_t> chainOf(parts.size());
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    for (int k : chains[i]) chainOf[static_cast<std::size_t>(k)] = i;
+  }
+  std::vector<SegmentBounds> boxes;
+  for (const OffsetPart& part : parts) {
+    const PolylineVertex start = DrawnStart(part);
+    boxes.push_back(LooseSegmentBounds(VertexPoint(start), start.bulge, VertexPoint(part.piece.end)));
+  }
+  const OffsetBoxTree tree(boxes);
+  const auto onAnother = [&](std::size_t chain, const FcPoint2d& p) {
+    const double near = source.Near(p);
+    return tree.FirstWithin(p, near, [&](int k) {
+      const std::size_t other = chainOf[static_cast<std::size_t>(k)];
+      if (other == chain || !kept[other]) return false;
+      const OffsetPart& part = parts[static_cast<std::size_t>(k)];
+      return DistanceToSegment(DrawnStart(part), part.piece.end, p) <= near;
+    }) != kNone;
+  };
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    if (!kept[i]) continue;
+    const auto partOnAnother = [&](int k) {
+      const OffsetPart& part = parts[static_cast<std::size_t>(k)];
+      const PolylineVertex start = DrawnStart(part);
+      const FcPoint2d end = VertexPoint(part.piece.end);
+      return onAnother(i, VertexPoint(start)) && onAnother(i, SegmentMiddle(start, end)) && onAnother(i, end);
+    };
+    if (std::all_of(chains[i].begin(), chains[i].end(), partOnAnother)) kept[i] = false;
+  }
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
@@ -279,16 +346,20 @@ std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& sou
   std::vector<std::vector<int>> chains;
   std::vector<bool> closed;
   linker.Link(chains, closed);
-  std::vector<std::unique_ptr<FcPolyline>> copies;
-  const std::vector<OffsetPart>& kept = linker.Parts();
+  const std::vector<OffsetPart>& linked = linker.Parts();
+  std::vector<bool> kept(chains.size(), true);
   for (std::size_t i = 0; i < chains.size(); ++i) {
-    if (source.closed && !closed[i]) closed[i] = ClosedWithoutAShortcut(source, kept, chains[i]);
+    if (source.closed && !closed[i]) closed[i] = ClosedWithoutAShortcut(source, linked, chains[i]);
     // In a closed source's copy every part is met at both ends; one that
     // is not is what a crossing too near a touching leaves beyond it.
-    if (source.closed && !closed[i]) continue;
-    const FcPoint2d at = VertexPoint(kept[static_cast<std::size_t>(chains[i].front())].piece.start);
-    if (!(ChainLength(kept, chains[i]) > source.Near(at))) continue;
-    std::unique_ptr<FcPolyline> copy = CopyOf(kept, chains[i], closed[i], pattern);
+    const FcPoint2d at = VertexPoint(linked[static_cast<std::size_t>(chains[i].front())].piece.start);
+    kept[i] = (closed[i] || !source.closed) && ChainLength(linked, chains[i]) > source.Near(at);
+  }
+  DropChainsAlongOthers(source, linked, chains, kept);
+  std::vector<std::unique_ptr<FcPolyline>> copies;
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    if (!kept[i]) continue;
+    std::unique_ptr<FcPolyline> copy = CopyOf(linked, chains[i], closed[i], pattern);
     if (copy != nullptr) copies.push_back(std::move(copy));
   }
   return copies;

@@ -63,4 +63,30 @@ TEST(IntersectBulgedSegments, TouchingSharedEndsAndOneCircle) {
   }
 }
 
+// A unit circle but for a gap 2e-4 wide at its top, and a line a hair
+// lower, crossing it just past the gap's ends: the line lies within the
+// tolerance of touching the circle, but where it would touch lies in the
+// gap, nearer the chord than the tolerance, which the arc does not hold.
+TEST(IntersectBulgedSegments, ALineTouchingANearlyWholeCircleInItsGapMeetsItPastTheGapsEnds) {
+  const double gap = 1e-4;
+  const double past = 1.1e-4;
+  const double pi = std::acos(-1.0);
+  const FcPoint2d start{-std::sin(gap), std::cos(gap)};
+  const FcPoint2d end{std::sin(gap), std::cos(gap)};
+  const double bulge = std::tan((2.0 * pi - 2.0 * gap) / 4.0);
+  const double height = std::cos(past);
+  for (const bool lineFirst : {true, false}) {
+    SCOPED_TRACE(lineFirst ? "line first" : "arc first");
+    FcPoint2d out[2];
+    const FcPoint2d left{-1, height};
+    const FcPoint2d right{1, height};
+    const int count = lineFirst ? IntersectBulgedSegments(left, 0.0, right, start, bulge, end, out)
+                                : IntersectBulgedSegments(start, bulge, end, left, 0.0, right, out);
+    ASSERT_EQ(count, 2);
+    const double x = std::sin(past);
+    EXPECT_NEAR(std::min(out[0].x, out[1].x), -x, 1e-9);
+    EXPECT_NEAR(std::max(out[0].x, out[1].x), x, 1e-9);
+  }
+}
+
 }  // namespace
