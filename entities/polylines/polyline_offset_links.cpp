@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/arcs.h"
@@ -49,6 +50,14 @@ bool SamePart(const OffsetSource& source, const OffsetPart& a, const OffsetPart&
          std::fabs(a.piece.start.bulge - b.piece.start.bulge) <= source.Near(as) / std::fmax(DistanceBetween(as, ae), source.Near(as));
 }
 
+std::vector<OffsetPart> WithoutGone(const std::vector<OffsetPart>& parts, const std::vector<bool>& gone) {
+  std::vector<OffsetPart> kept;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!gone[i]) kept.push_back(parts[i]);
+  }
+  return kept;
+}
+
 // Parts found twice, where two candidates overlap, are kept once.
 std::vector<OffsetPart> WithoutTwins(const OffsetSource& source, std::vector<OffsetPart> parts) {
   const StartIndex starts(parts);
@@ -61,11 +70,79 @@ std::vector<OffsetPart> WithoutTwins(const OffsetSource& source, std::vector<Off
       if (other > i && SamePart(source, parts[i], parts[other])) twin[other] = true;
     });
   }
-  std::vector<OffsetPart> kept;
+  return WithoutGone(parts, twin);
+}
+
+// Which parts start where each part ends, and which end where each starts.
+struct Meetings {
+  std::vector<std::vector<int>> next;
+  std::vector<std::vector<int>> previous;
+};
+
+Meetings MeetingsOf(const OffsetSource& source, const std::vector<OffsetPart>& parts) {
+  const StartIndex starts(parts);
+  Meetings m{std::vector<std::vector<int>>(parts.size()), std::vector<std::vector<int>>(parts.size())};
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (!twin[i]) kept.push_back(parts[i]);
+    const FcPoint2d end = VertexPoint(parts[i].piece.end);
+    starts.AtPoint(end, source.Near(end), [&](int k) {
+      if (static_cast<std::size_t>(k) == i) return;
+      m.next[i].push_back(k);
+      m.previous[static_cast<std::size_t>(k)].push_back(static_cast<int>(i));
+    });
   }
-  return kept;
+  return m;
+}
+
+// How far the point lies from the source.
+double FromSource(const OffsetSource& source, const FcPoint2d& p) {
+  const int nearest = source.boxes->Nearest(p, [&](int j, double least) {
+    return DistanceToSegmentBeyond(source.Start(j), source.End(j), p, least);
+  });
+  if (nearest < 0) return 0.0;
+  return DistanceToSegment(source.Start(nearest), source.End(nearest), p);
+}
+
+// Where one part arrives at a point and two leave it, or two arrive and
+// one leaves, the copy would branch, which what lies at the distance never
+// does but where it touches itself: of two curves crossing there, one
+// goes on within the band of the other's source. Parts are judged at their
+// middles within the rounding, which passes such a part where its
+// source's circle is placed loosely: the copy of a nearly whole circle 4e5
+// wide, 1e8 out, went on 3.5 into the circle about a corner of a figure in
+// its gap, 0.07 deep, and the open copy came out in two. A branch that
+// goes no farther, a spur, goes where its middle lies nearer the source
+// than the other's by more than the rounding; two routes that join again,
+// as about a lens too thin to tell, are left to the linker.
+std::vector<OffsetPart> WithoutSpurs(const OffsetSource& source, std::vector<OffsetPart> parts) {
+  const Meetings m = MeetingsOf(source, parts);
+  std::vector<bool> gone(parts.size(), false);
+  const auto middle = [&](std::size_t k) {
+    const OffsetPiece& piece = parts[k].piece;
+    return SegmentMiddle(piece.start, VertexPoint(piece.end));
+  };
+  // Of two parts that meet only the one part between them, one that meets
+  // nothing beyond goes if it lies nearer by more than the rounding.
+  const auto dropSpur = [&](const std::vector<int>& two, const std::vector<std::vector<int>>& back,
+                            const std::vector<std::vector<int>>& beyond) {
+    if (two.size() != 2) return;
+    std::size_t nearer = static_cast<std::size_t>(two[0]);
+    std::size_t other = static_cast<std::size_t>(two[1]);
+    if (back[nearer].size() != 1 || back[other].size() != 1) return;
+    double near = FromSource(source, middle(nearer));
+    double far = FromSource(source, middle(other));
+    if (far < near) {
+      std::swap(nearer, other);
+      std::swap(near, far);
+    }
+    const FcPoint2d at = middle(nearer);
+    const double rounding = std::fmax(1e-7 * source.distance, RoundingNear(at, at));
+    if (beyond[nearer].empty() && far - near > rounding) gone[nearer] = true;
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    dropSpur(m.next[i], m.previous, m.next);
+    dropSpur(m.previous[i], m.next, m.previous);
+  }
+  return WithoutGone(parts, gone);
 }
 
 // In a closed source's copy every part is met at both ends, and in an open
@@ -75,17 +152,7 @@ std::vector<OffsetPart> WithoutTwins(const OffsetSource& source, std::vector<Off
 // open source's copy may end elsewhere: where it reaches the band of
 // another stretch of the source, or at the source's ends.
 std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector<OffsetPart> parts) {
-  const StartIndex starts(parts);
-  std::vector<std::vector<int>> next(parts.size());
-  std::vector<std::vector<int>> previous(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const FcPoint2d end = VertexPoint(parts[i].piece.end);
-    starts.AtPoint(end, source.Near(end), [&](int k) {
-      if (static_cast<std::size_t>(k) == i) return;
-      next[i].push_back(k);
-      previous[static_cast<std::size_t>(k)].push_back(static_cast<int>(i));
-    });
-  }
+  const Meetings m = MeetingsOf(source, parts);
   std::vector<std::size_t> ins(parts.size());
   std::vector<std::size_t> outs(parts.size());
   std::vector<bool> gone(parts.size(), false);
@@ -93,8 +160,8 @@ std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector
   const auto looseStart = [&](std::size_t i) { return ins[i] == 0 && (source.closed || parts[i].startsAtCorner); };
   const auto looseEnd = [&](std::size_t i) { return outs[i] == 0 && (source.closed || parts[i].endsAtCorner); };
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    ins[i] = previous[i].size();
-    outs[i] = next[i].size();
+    ins[i] = m.previous[i].size();
+    outs[i] = m.next[i].size();
     if (looseStart(i) || looseEnd(i)) loose.push_back(i);
   }
   while (!loose.empty()) {
@@ -102,22 +169,18 @@ std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector
     loose.pop_back();
     if (gone[i]) continue;
     gone[i] = true;
-    for (int k : next[i]) {
+    for (int k : m.next[i]) {
       const std::size_t after = static_cast<std::size_t>(k);
       --ins[after];
       if (looseStart(after)) loose.push_back(after);
     }
-    for (int k : previous[i]) {
+    for (int k : m.previous[i]) {
       const std::size_t before = static_cast<std::size_t>(k);
       --outs[before];
       if (looseEnd(before)) loose.push_back(before);
     }
   }
-  std::vector<OffsetPart> kept;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (!gone[i]) kept.push_back(parts[i]);
-  }
-  return kept;
+  return WithoutGone(parts, gone);
 }
 
 class PartLinker {
@@ -341,6 +404,7 @@ void DropChainsAlongOthers(const OffsetSource& source, const std::vector<OffsetP
 std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
                                                          const FcPolyline& pattern) {
   std::vector<OffsetPart> single = WithoutTwins(source, std::move(parts));
+  single = WithoutSpurs(source, std::move(single));
   single = WithoutLooseEnds(source, std::move(single));
   PartLinker linker(source, std::move(single));
   std::vector<std::vector<int>> chains;

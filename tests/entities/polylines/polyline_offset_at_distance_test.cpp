@@ -310,4 +310,23 @@ TEST(PolylineOffsetAtDistance, ACornerBesideANearlyWholeCircleTurnsAsItsTangents
   }
 }
 
+// A nearly whole circle 3.9e5 wide, 1.6e8 out, with a figure of three
+// sides in its gap: its copy crosses the circles about two corners of the
+// figure 3.5 apart at a glancing angle, and went on past the first, 0.07
+// within the other, a depth the circle's own rounding hides. The copy,
+// from its start to the figure's other end, is one.
+TEST(PolylineOffsetAtDistance, AnOpenCopyRoundANearlyWholeCircleFarOutIsOne) {
+  const FcPolyline source = PolylineOf({{115885644.98238623, -110129531.19742331, 230980.40539865562},
+                                        {115885644.98238623, -110129527.84240776, -1.0978848518474049e-05},
+                                        {115885642.54936546, -110129527.84240776, -2.4179779470453472e-08},
+                                        {115885642.54936546, -110129531.19742331, 0}},
+                                       false);
+  for (const OffsetGapType gap : kEveryGap) {
+    const std::vector<std::unique_ptr<FcPolyline>> copies =
+        MakeOffsetPolyline(source, {115885094.58030182, -110129529.51991554}, 10959.381273547988, gap);
+    ASSERT_EQ(copies.size(), 1U) << GapName(gap);
+    EXPECT_FALSE(copies[0]->IsClosed()) << GapName(gap);
+  }
+}
+
 }  // namespace
