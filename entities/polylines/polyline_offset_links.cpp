@@ -364,8 +364,8 @@ bool ClosedWithoutAShortcut(const OffsetSource& source, const std::vector<Offset
 // too thin to tell from the rounding: the first's part across it is left
 // as a chain of its own that runs along the other's. So is a copy found
 // twice. A chain whose every part starts, passes its middle and ends on
-// another chain still kept is drawn over it, and goes; an open slot and an
-// open comb each kept such a chain of no length beside their copy.
+// another chain still kept is drawn over it, and goes; an open slot 1.5e-5
+// wide kept such a chain of no length beside its copy.
 void DropChainsAlongOthers(const OffsetSource& source, const std::vector<OffsetPart>& parts,
                            const std::vector<std::vector<int>>& chains, std::vector<bool>& kept) {
   std::vector<std::size_t> chainOf(parts.size());
