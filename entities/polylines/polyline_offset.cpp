@@ -66,6 +66,11 @@ double MagnifiedRounding(const PolylineVertex& v, const FcPoint2d& b) {
   return ArcMagnification(v, b) * RoundingNear(VertexPoint(v), b);
 }
 
+double RoundingOutToTheCentre(const FcPoint2d& a, const FcPoint2d& b, double radius) {
+  const FcPoint2d asFarAsTheCentre{ReachOf(a, b) + radius, 0.0};
+  return RoundingNear(asFarAsTheCentre, asFarAsTheCentre);
+}
+
 namespace {
 
 // Up to half a circle an arc keeps within its chord's reach, and a
@@ -78,8 +83,7 @@ namespace {
 double DistanceRounding(const PolylineVertex& v, const FcPoint2d& b) {
   const FcPoint2d a = VertexPoint(v);
   if (std::fabs(v.bulge) > 1.0 || IsStraightSegment(a, v.bulge, b)) return MagnifiedRounding(v, b);
-  const FcPoint2d asFarAsTheCentre{ReachOf(a, b) + BulgeArcRadius(a, b, v.bulge), 0.0};
-  return RoundingNear(asFarAsTheCentre, asFarAsTheCentre);
+  return RoundingOutToTheCentre(a, b, BulgeArcRadius(a, b, v.bulge));
 }
 
 }  // namespace

@@ -72,8 +72,7 @@ FcPoint2d OnPiece(const OffsetCandidate& c, const FcPoint2d& p, double off, doub
   if (!(off > c.rounding)) return p;
   BulgeArc arc;
   if (!IsStraightSegment(piece.start, b) && BulgeArcOf(a, piece.start.bulge, b, arc)) {
-    const FcPoint2d asFarAsTheCentre{ReachOf(a, b) + arc.radius, 0.0};
-    if (RoundingNear(asFarAsTheCentre, asFarAsTheCentre) > near || !(DistanceBetween(arc.centre, p) > 0.0)) return p;
+    if (RoundingOutToTheCentre(a, b, arc.radius) > near || !(DistanceBetween(arc.centre, p) > 0.0)) return p;
     return PointAtPolar(arc.centre, arc.radius, AngleFromTo(arc.centre, p));
   }
   FcPoint2d foot = p;

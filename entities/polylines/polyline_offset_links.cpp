@@ -113,9 +113,8 @@ double FromSource(const OffsetSource& source, const FcPoint2d& p) {
 // goes no farther, a spur, goes where its middle lies nearer the source
 // than the other's by more than the rounding; two routes that join again,
 // as about a lens too thin to tell, are left to the linker.
-std::vector<OffsetPart> WithoutSpurs(const OffsetSource& source, std::vector<OffsetPart> parts) {
-  const Meetings m = MeetingsOf(source, parts);
-  std::vector<bool> gone(parts.size(), false);
+void DropSpurs(const OffsetSource& source, const std::vector<OffsetPart>& parts, const Meetings& m,
+               std::vector<bool>& gone) {
   const auto middle = [&](std::size_t k) {
     const OffsetPiece& piece = parts[k].piece;
     return SegmentMiddle(piece.start, VertexPoint(piece.end));
@@ -142,7 +141,6 @@ std::vector<OffsetPart> WithoutSpurs(const OffsetSource& source, std::vector<Off
     dropSpur(m.next[i], m.previous, m.next);
     dropSpur(m.previous[i], m.next, m.previous);
   }
-  return WithoutGone(parts, gone);
 }
 
 // In a closed source's copy every part is met at both ends, and in an open
@@ -151,18 +149,21 @@ std::vector<OffsetPart> WithoutSpurs(const OffsetSource& source, std::vector<Off
 // goes, until none is left, before it can take another part's place. An
 // open source's copy may end elsewhere: where it reaches the band of
 // another stretch of the source, or at the source's ends.
-std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector<OffsetPart> parts) {
-  const Meetings m = MeetingsOf(source, parts);
+void DropLooseEnds(const OffsetSource& source, const std::vector<OffsetPart>& parts, const Meetings& m,
+                   std::vector<bool>& gone) {
+  const auto notGone = [&](const std::vector<int>& met) {
+    return static_cast<std::size_t>(
+        std::count_if(met.begin(), met.end(), [&](int k) { return !gone[static_cast<std::size_t>(k)]; }));
+  };
   std::vector<std::size_t> ins(parts.size());
   std::vector<std::size_t> outs(parts.size());
-  std::vector<bool> gone(parts.size(), false);
   std::vector<std::size_t> loose;
   const auto looseStart = [&](std::size_t i) { return ins[i] == 0 && (source.closed || parts[i].startsAtCorner); };
   const auto looseEnd = [&](std::size_t i) { return outs[i] == 0 && (source.closed || parts[i].endsAtCorner); };
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    ins[i] = m.previous[i].size();
-    outs[i] = m.next[i].size();
-    if (looseStart(i) || looseEnd(i)) loose.push_back(i);
+    ins[i] = notGone(m.previous[i]);
+    outs[i] = notGone(m.next[i]);
+    if (!gone[i] && (looseStart(i) || looseEnd(i))) loose.push_back(i);
   }
   while (!loose.empty()) {
     const std::size_t i = loose.back();
@@ -180,7 +181,6 @@ std::vector<OffsetPart> WithoutLooseEnds(const OffsetSource& source, std::vector
       if (looseEnd(before)) loose.push_back(before);
     }
   }
-  return WithoutGone(parts, gone);
 }
 
 class PartLinker {
@@ -368,6 +368,7 @@ bool ClosedWithoutAShortcut(const OffsetSource& source, const std::vector<Offset
 // wide kept such a chain of no length beside its copy.
 void DropChainsAlongOthers(const OffsetSource& source, const std::vector<OffsetPart>& parts,
                            const std::vector<std::vector<int>>& chains, std::vector<bool>& kept) {
+  if (std::count(kept.begin(), kept.end(), true) < 2) return;
   std::vector<std::size_t> chainOf(parts.size());
   for (std::size_t i = 0; i < chains.size(); ++i) {
     for (int k : chains[i]) chainOf[static_cast<std::size_t>(k)] = i;
@@ -404,9 +405,11 @@ void DropChainsAlongOthers(const OffsetSource& source, const std::vector<OffsetP
 std::vector<std::unique_ptr<FcPolyline>> JoinOffsetParts(const OffsetSource& source, std::vector<OffsetPart> parts,
                                                          const FcPolyline& pattern) {
   std::vector<OffsetPart> single = WithoutTwins(source, std::move(parts));
-  single = WithoutSpurs(source, std::move(single));
-  single = WithoutLooseEnds(source, std::move(single));
-  PartLinker linker(source, std::move(single));
+  const Meetings meetings = MeetingsOf(source, single);
+  std::vector<bool> gone(single.size(), false);
+  DropSpurs(source, single, meetings, gone);
+  DropLooseEnds(source, single, meetings, gone);
+  PartLinker linker(source, WithoutGone(single, gone));
   std::vector<std::vector<int>> chains;
   std::vector<bool> closed;
   linker.Link(chains, closed);

@@ -73,6 +73,10 @@ double DistanceToSegmentBeyond(const PolylineVertex& vertex, const PolylineVerte
 // radius over the chord times as much.
 double MagnifiedRounding(const PolylineVertex& v, const FcPoint2d& b);
 
+// The rounding of coordinates as far out as the centre of an arc of the
+// radius from a to b may lie: how far its circle may be placed off.
+double RoundingOutToTheCentre(const FcPoint2d& a, const FcPoint2d& b, double radius);
+
 // How far the point lies outside the box, no farther than from anything
 // in it.
 double BoxGap(const SegmentBounds& box, const FcPoint2d& p);
