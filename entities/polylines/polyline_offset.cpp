@@ -128,7 +128,10 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   const FcPoint2d b = VertexPoint(next);
   if (IsFlatBulge(a, vertex.bulge, b)) {
     OffsetStraight(a, b, side, distance, piece);
-    return IsStraightSegment(vertex, b) || IsDifferentPoint(VertexPoint(piece.start), VertexPoint(piece.end));
+    // A fixed tolerance took every flat arc of a figure a millionth wide
+    // for one of no length, and its copy for collapsed.
+    return IsStraightSegment(vertex, b) ||
+           !IsSamePointWithin(VertexPoint(piece.start), VertexPoint(piece.end), SegmentTolerance(vertex, b));
   }
   // Towards the centre: the left of a counter-clockwise arc, the right of a
   // clockwise one.

@@ -90,9 +90,12 @@ int SideAtEnd(const PolylineVertex& vertex, const PolylineVertex& next, bool atE
   return Cross({std::cos(tangent), std::sin(tangent)}, FromTo(end, p)) > 0.0 ? 1 : -1;
 }
 
-bool HasLength(const FcPolyline& polyline, int segment) {
-  return IsDifferentPoint(VertexPoint(SegmentStart(polyline, segment)),
-                          VertexPoint(SegmentEndVertex(polyline, segment)));
+// Within the polyline's own tolerance, as the offset reads it: a fixed one
+// took every side of a figure a millionth wide for one of no length, and a
+// point off a corner of it for one beside the tangent of a side.
+bool HasLength(const FcPolyline& polyline, int segment, double tolerance) {
+  return !IsSamePointWithin(VertexPoint(SegmentStart(polyline, segment)),
+                            VertexPoint(SegmentEndVertex(polyline, segment)), tolerance);
 }
 
 // A point nearest the polyline at a vertex where it turns can only face
@@ -103,19 +106,21 @@ bool ConvexCornerSide(const FcPolyline& polyline, int vertex, int& side) {
   // The segments that reach and leave the vertex, past any of no length.
   const int count = PolylineSegmentCount(polyline);
   const bool closed = polyline.IsClosed();
+  const double tolerance = OutlineTolerance(polyline.GetVertices());
+  const auto hasLength = [&](int segment) { return HasLength(polyline, segment, tolerance); };
   int in = vertex - 1;
   int out = vertex;
   for (int step = 0; step < count; ++step) {
     if (in < 0 && closed) in = count - 1;
-    if (in < 0 || HasLength(polyline, in)) break;
+    if (in < 0 || hasLength(in)) break;
     --in;
   }
   for (int step = 0; step < count; ++step) {
     if (out >= count && closed) out = 0;
-    if (out >= count || HasLength(polyline, out)) break;
+    if (out >= count || hasLength(out)) break;
     ++out;
   }
-  if (in < 0 || out >= count || in == out || !HasLength(polyline, in) || !HasLength(polyline, out)) return false;
+  if (in < 0 || out >= count || in == out || !hasLength(in) || !hasLength(out)) return false;
   const double turn = std::sin(TangentAngle(SegmentStart(polyline, out), SegmentEndVertex(polyline, out), false) -
                                TangentAngle(SegmentStart(polyline, in), SegmentEndVertex(polyline, in), true));
   if (std::fabs(turn) < 1e-9) return false;

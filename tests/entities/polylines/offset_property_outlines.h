@@ -196,10 +196,10 @@ class OutlineMaker {
     return Chance(0.3) ? Zigzag() : Opened(AnyClosed());
   }
 
-  // Turned through any direction, scaled from 1e-6 to 1e6 times and left
+  // Turned through any direction, scaled from 1e-18 to 1e6 times and left
   // about the origin or moved up to a million times its size either way.
   Outline Placed(Outline o) {
-    const double scale = Scale(-6.0, 6.0);
+    const double scale = Scale(-18.0, 6.0);
     const double far = Chance(0.2) ? 0.0 : Scale(0.0, 6.0);
     const double dx = Uniform(-1.0, 1.0) * scale * far;
     const double dy = Uniform(-1.0, 1.0) * scale * far;

@@ -329,4 +329,25 @@ TEST(PolylineOffsetAtDistance, AnOpenCopyRoundANearlyWholeCircleFarOutIsOne) {
   }
 }
 
+// A triangle, one side a flat arc, drawn at sizes down to 4e-18 and offset
+// outwards, by more than it is deep, through a point off a corner, above
+// the line of the side before it: the copy is the same figure at every
+// size. Fixed tolerances took its
+// sides for ones of no length below a millionth, so the point was read as
+// beside that side's line, on the inside, and the flat arc's copy was
+// taken for collapsed.
+TEST(PolylineOffsetAtDistance, AFigureOfAnySizeIsCopiedOnThePointsSide) {
+  for (const double size : {1.0, 1e-6, 1e-9, 1e-12, 1e-18}) {
+    const FcPolyline source = PolylineOf({{0, 0, 0}, {4 * size, 0, 1e-9}, {2 * size, 3 * size, 0}}, true);
+    for (const OffsetGapType gap : kEveryGap) {
+      const std::vector<std::unique_ptr<FcPolyline>> copies =
+          MakeOffsetPolyline(source, {15 * size, 1.2 * size}, 1.5 * size, gap);
+      ASSERT_EQ(copies.size(), 1U) << "size " << size << ", " << GapName(gap);
+      EXPECT_TRUE(copies[0]->IsClosed());
+      EXPECT_GE(copies[0]->GetVertexCount(), 3) << "size " << size << ", " << GapName(gap);
+      ExpectAtTheDistance(source, copies, 1.5 * size, gap, "size " + std::to_string(size));
+    }
+  }
+}
+
 }  // namespace
